@@ -1,0 +1,27 @@
+# Shared set-up for run.sh and test.sh: installs missing Debian packages and builds one
+# configuration. Sourced, not run.
+
+SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
+                libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
+                xvfb xauth)
+
+suite_install_packages() {
+    local missing=()
+    for p in "${SUITE_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# suite_build DIR BUILD_TYPE [extra cmake args...]
+suite_build() {
+    local dir=$1 type=$2
+    shift 2
+    cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}
