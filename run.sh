@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and starts VKT.
+# Sets up what is missing, builds, and starts VKT on a line of emulated supplies.
 set -euo pipefail
 SUITE_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$SUITE_ROOT/scripts/setup.sh"
@@ -13,4 +13,40 @@ fi
 suite_install_packages
 suite_build "$SUITE_ROOT/build" RelWithDebInfo
 
-exec "$SUITE_ROOT/build/apps/VKT/VKT"
+# Three emulated supplies on one pseudo-terminal; COM1 names it through a link.
+line_dir=$(mktemp -d "${TMPDIR:-/tmp}/vkt-line.XXXXXX")
+"$SUITE_ROOT/build/emulators/supply-emulator" \
+    --supply 00:20V/10A,v=12.0,i=1.5,load=10,out=on \
+    --supply 05:60V/3.3A \
+    --supply 13:40V/5A,uvl=41 \
+    --link "$line_dir/com1" >"$line_dir/emulator.out" 2>&1 </dev/null &
+emulator_pid=$!
+vkt_pid=
+stop_line() {
+    [ -n "$vkt_pid" ] && kill "$vkt_pid" 2>/dev/null || true
+    kill "$emulator_pid" 2>/dev/null || true
+    wait "$emulator_pid" 2>/dev/null || true
+    rm -rf "$line_dir"
+}
+trap stop_line EXIT
+trap 'exit 130' INT TERM
+
+for _ in $(seq 100); do
+    [ -L "$line_dir/com1" ] && break
+    if ! kill -0 "$emulator_pid" 2>/dev/null; then
+        echo "run.sh: the supply emulator did not start:" >&2
+        cat "$line_dir/emulator.out" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+if [ ! -L "$line_dir/com1" ]; then
+    echo "run.sh: the supply emulator did not make its link in time" >&2
+    exit 1
+fi
+export COM1="$line_dir/com1"
+
+# VKT runs as a child that the script waits for, so a signal to the script ends both.
+"$SUITE_ROOT/build/apps/VKT/VKT" &
+vkt_pid=$!
+wait "$vkt_pid"

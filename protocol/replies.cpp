@@ -24,7 +24,11 @@ bool isAcknowledged(std::string_view reply, const AcceptanceTest& test) {
 std::optional<GmaxReply> parseGmax(std::string_view reply, const AcceptanceTest& test) {
     if (!test.accepts(reply))
         return std::nullopt;
-    return GmaxReply{readNumber(reply, 1, 3), readNumber(reply, 4, 3)};
+    // A 10 A supply needs four digits for its rating (1000): the fourth takes the separator's
+    // place, so "OK" stays at 8. Read it when character 7 is a digit, else 20 V / 10 A would
+    // read as a 1 A supply.
+    const bool fourDigitCurrent = reply.size() > 6 && reply[6] >= '0' && reply[6] <= '9';
+    return GmaxReply{readNumber(reply, 1, 3), readNumber(reply, 4, fourDigitCurrent ? 4 : 3)};
 }
 
 std::optional<GovpReply> parseGovp(std::string_view reply) {

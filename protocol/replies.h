@@ -20,7 +20,7 @@ bool isAcknowledged(std::string_view reply, const AcceptanceTest& test = accepta
 // GmaxReply: rated voltage and current, "OK" at 8.
 struct GmaxReply {
     std::optional<int> ratedVoltsTimes10; // characters 1-3
-    std::optional<int> ratedAmpsTimes100; // characters 4-6
+    std::optional<int> ratedAmpsTimes100; // characters 4-6, or 4-7 for a 10 A rating
 };
 std::optional<GmaxReply> parseGmax(std::string_view reply,
                                    const AcceptanceTest& test = acceptance::kGmax);

@@ -78,6 +78,11 @@ TEST(RepliesTest, GmaxRatings) {
     EXPECT_EQ(gmax->ratedVoltsTimes10, 400);
     EXPECT_EQ(gmax->ratedAmpsTimes100, 500);
     EXPECT_FALSE(parseGmax("400500"));
+    // A 10 A rating takes four digits; its last one stands where the separator would.
+    auto tenAmps = parseGmax("2001000OK\r");
+    ASSERT_TRUE(tenAmps);
+    EXPECT_EQ(tenAmps->ratedVoltsTimes10, 200);
+    EXPECT_EQ(tenAmps->ratedAmpsTimes100, 1000);
     // The roster load accepts 6 characters; a garbled rating is no number, not a wrong one.
     auto roster = parseGmax("4a0500", acceptance::kGmaxRatings);
     ASSERT_TRUE(roster);

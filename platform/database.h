@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+enum class FieldType {
+    Text,    // up to size characters
+    Boolean,
+    Integer, // 16-bit signed
+    Long,    // 32-bit signed
+    Single,  // single-precision float
+    Date,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // Text only: the most characters the field holds; 0 means no limit
+};
+
+// A failure with a message fit to show a user: it names the file or table, never a password.
+struct Error {
+    QString message;
+};
+
+class Recordset;
+
+// An identifier for SQL text: in double quotes, embedded double quotes doubled.
+QString quoteIdentifier(const QString& name);
+
+// A password-protected database file (SQLCipher; the password is given with sqlite3_key, never
+// pasted into SQL text). Identifiers are always quoted and values always bound.
+//
+// Each field keeps its declared type in the file (TEXT(n), BOOLEAN, SMALLINT, INTEGER, REAL,
+// DATE), and values are converted to it on the way in and out: Text as QString (at most n
+// characters), Boolean as bool, Integer (16-bit) and Long (32-bit) as int, Single as float, Date
+// as ISO text in the file and QDate, QTime or QDateTime in the program (date only, time only, or
+// both). Null stays Null (a null QVariant). Text fields compare without regard to the case of
+// ASCII letters, in SQL and in Recordset::findFirst alike.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file, or creates it when create is true and the file does not exist.
+    // A wrong password or a damaged file gives nullptr and error.
+    static std::unique_ptr<Database> open(const QString& path, const QString& password,
+                                          bool create, Error* error);
+
+    QString path() const;
+    QStringList tableNames() const; // in order of creation
+    // Table names compare as the database compares them: without regard to ASCII letter case.
+    bool hasTable(const QString& name) const;
+    // A column of a type this class does not write reads as Text without a size.
+    std::vector<FieldDef> fields(const QString& table) const;
+
+    // Creates the table and inserts the seed rows (values in field order) in one transaction: on
+    // failure nothing of it stays.
+    bool createTable(const QString& name, const std::vector<FieldDef>& fields,
+                     const std::vector<QVariantList>& seedRows, Error* error);
+    bool dropTable(const QString& name, Error* error);
+
+    // Runs one statement with bound parameters (?); returns the number of rows changed or -1.
+    // Text holding more than one statement is refused.
+    int execute(const QString& sql, const QVariantList& params, Error* error);
+
+    bool begin(Error* error);
+    bool commit(Error* error);
+    bool rollback();
+
+    // A recordset over a whole table (in rowid order) or over a query with bound parameters. A
+    // query whose columns all come from one table ("SELECT * FROM SYS WHERE ...") can be
+    // changed like a table; any other query is read-only. A recordset that outlives its database
+    // keeps the rows it has read and refuses changes.
+    std::unique_ptr<Recordset> openTable(const QString& table, Error* error);
+    std::unique_ptr<Recordset> openQuery(const QString& sql, const QVariantList& params,
+                                         Error* error);
+
+    sqlite3* handle() const;
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+// Rows of a table or query held in memory with a current position, as the forms use them: move,
+// find the first row with a field value, add, edit, update, delete. A table recordset writes
+// through to the database with bound parameters; field values of a Text field longer than its
+// size are refused by update() with an error, not stored.
+//
+// The row set is fixed when the recordset opens (or at requery()), but each row is read again
+// from the file when it becomes current, so changes made through other recordsets or execute()
+// show. As the forms expect: a move discards an unfinished addNew() or edit(); after
+// update() of a new row the current row is the one that was current before addNew(); a deleted
+// row stays current (reading Null) until the next move, and moveNext() then goes to the row that
+// followed it.
+class Recordset {
+public:
+    ~Recordset();
+    int recordCount() const;
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int row); // absolute position, 0-based
+
+    QStringList fieldNames() const;
+    QVariant value(const QString& field) const; // null QVariant for Null; invalid name too
+    QVariant value(int column) const;
+
+    // Moves to the first row whose field equals value; false (and eof) when none.
+    bool findFirst(const QString& field, const QVariant& value);
+
+    void addNew();                                   // starts a new row in the edit buffer
+    void edit();                                     // starts editing the current row
+    // Sets a field of the edit buffer. A value the field cannot take (Text too long, a number out
+    // of range, not a number or date) makes update() fail with its error, unless the field is
+    // set again to a value it takes.
+    void setValue(const QString& field, const QVariant& value);
+    // The same, but a value the field cannot take is refused at once: false with the error, and
+    // the field keeps what it held.
+    bool setValue(const QString& field, const QVariant& value, Error* error);
+    bool update(Error* error);                       // writes the edit buffer
+    void cancelUpdate();
+    bool remove(Error* error);                       // deletes the current row
+    bool requery(Error* error);
+    bool updatable() const;
+
+private:
+    friend class Database;
+    Recordset();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform::db

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/serial_line.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// What a SerialLine and its running exchanges share. The line holds it through a shared_ptr and
+// so does every exchange while it runs: an exchange that resumes after its line was destroyed
+// finds `lineGone` set and the port closed, never freed memory.
+class LineState {
+public:
+    using Ticket = std::uint64_t;
+
+    explicit LineState(LineSettings settings);
+    ~LineState();
+    LineState(const LineState&) = delete;
+    LineState& operator=(const LineState&) = delete;
+
+    bool open();
+    void close();
+    bool isOpen() const { return port_.isOpen(); }
+    int waitingCount() const;
+    void clearBuffers();
+    void clearInput();
+    bool write(const QByteArray& data);
+    QByteArray readAll();
+
+    // Remembers that characters may still be on their way (a reply was just taken).
+    void markActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
+    // How long the line must still stay quiet before a frame may be written; zero or less once
+    // nothing has arrived for a few character times.
+    std::chrono::steady_clock::duration quietLeft() const;
+
+    // The queue of exchanges: first come, first served.
+    Ticket enqueue();
+    bool isTurn(Ticket ticket) const { return !queue_.empty() && queue_.front() == ticket; }
+    void leave(Ticket ticket);
+    bool busy() const { return !queue_.empty(); }
+
+    // Ends every suspended Wait of this line at once (new characters, a turn freed, the line
+    // destroyed).
+    void notifyAll();
+
+    // Suspends the awaiting coroutine until notifyAll() or until `timeout` (-1: no time-out).
+    // The coroutine is resumed from the event loop, never from inside a port signal. Movable
+    // only until it is awaited (the compiler may move the awaiter into the coroutine frame).
+    class Wait {
+    public:
+        Wait(LineState& state, std::chrono::milliseconds timeout);
+        ~Wait();
+        Wait(Wait&& other) noexcept;
+        Wait(const Wait&) = delete;
+        Wait& operator=(const Wait&) = delete;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const noexcept {}
+
+    private:
+        friend class LineState;
+        void wake();
+
+        LineState& state_;
+        std::chrono::milliseconds timeout_;
+        std::coroutine_handle<> handle_;
+        std::unique_ptr<QTimer> timer_; // made when awaited
+        bool woken_ = false;
+    };
+
+    const LineSettings settings;
+    QString path;
+    bool lineGone = false;      // the SerialLine has been destroyed
+    QPointer<SerialLine> owner; // told when the last queued exchange has ended
+
+private:
+    bool anythingPending() const;
+    bool hungUp() const;
+    void forget(Wait* wait);
+
+    QObject context_; // receives the posted resumptions; lives exactly as long as the state
+    QSerialPort port_;
+    std::deque<Ticket> queue_;
+    Ticket nextTicket_ = 0;
+    std::vector<Wait*> waits_;
+    std::chrono::steady_clock::duration quietTime_;      // a few character times at the line speed
+    std::chrono::steady_clock::time_point lastActivity_; // last character seen or port opened
+};
+
+} // namespace platform

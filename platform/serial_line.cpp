@@ -1,0 +1,197 @@
+#include "platform/serial_line.h"
+
+#include "platform/clock.h"
+#include "platform/line_state.h"
+
+#include <QtGlobal>
+
+namespace platform {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int kFirstCom = 1;
+constexpr int kLastCom = 16;
+
+// How often a wait looks at its `abandoned` callback when nothing else wakes it, so that a
+// closing window ends a long wait promptly.
+constexpr milliseconds kAbandonLook{50};
+
+// The next wake-up: the time left rounded up to whole milliseconds, never longer than `look`
+// (negative: no upper bound).
+milliseconds nextWake(nanoseconds left, milliseconds look) {
+    const auto wake = std::max(ceil<milliseconds>(left), milliseconds(1));
+    return look >= milliseconds::zero() ? std::min(wake, look) : wake;
+}
+
+// Holds the line's turn for one exchange and gives it up on every way out of the coroutine.
+class Turn {
+public:
+    explicit Turn(LineState& state) : state_(state), ticket_(state.enqueue()) {}
+    ~Turn() { state_.leave(ticket_); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    bool mine() const { return state_.isTurn(ticket_); }
+
+private:
+    LineState& state_;
+    LineState::Ticket ticket_;
+};
+
+// The exchange runs here, not in a member of SerialLine, so that it owns a share of the state
+// and never refers to a SerialLine that may be destroyed while it waits.
+QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray frame,
+                                    int awaitedCount, milliseconds timeout,
+                                    SerialLine::ExchangeOptions options) {
+    const auto ended = [&] {
+        return state->lineGone || (options.abandoned && options.abandoned());
+    };
+    const milliseconds look = options.abandoned ? kAbandonLook : milliseconds(-1);
+    if (ended())
+        co_return QByteArray();
+
+    const Turn turn(*state);
+    while (!turn.mine()) {
+        co_await LineState::Wait(*state, look);
+        if (ended())
+            co_return QByteArray();
+    }
+
+    if (state->open()) {
+        state->clearBuffers();
+        // The tail of an earlier reply may still be arriving: wait until the line has been quiet
+        // for a few character times, but never longer than kMaxDrain.
+        const auto drainEnd = steady_clock::now() + SerialLine::kMaxDrain;
+        for (auto left = state->quietLeft(); left > left.zero() && state->isOpen();
+             left = state->quietLeft()) {
+            const auto drainLeft = drainEnd - steady_clock::now();
+            if (drainLeft <= drainLeft.zero())
+                break;
+            co_await LineState::Wait(*state, nextWake(std::min(left, drainLeft), look));
+            if (ended())
+                co_return QByteArray();
+            state->clearInput();
+        }
+        state->write(frame);
+    }
+
+    // Also when nothing could be sent, the reply (then empty) comes at the time-out.
+    const auto deadline = clock().now() + timeout;
+    while (state->waitingCount() < awaitedCount) {
+        const auto left = deadline - clock().now();
+        if (left <= left.zero())
+            break;
+        co_await LineState::Wait(*state, nextWake(left, look));
+        if (ended())
+            co_return QByteArray();
+    }
+    const QByteArray reply = state->readAll();
+    state->markActivity(); // the rest of a longer reply may still follow
+    if (options.closeAfter)
+        state->close();
+    co_return reply;
+}
+
+QCoro::Task<bool> runWaitUntilFree(std::shared_ptr<LineState> state, milliseconds timeout) {
+    const auto deadline = clock().now() + timeout;
+    while (state->busy() && !state->lineGone) {
+        const auto left = deadline - clock().now();
+        if (left <= left.zero())
+            break;
+        co_await LineState::Wait(*state, nextWake(left, milliseconds(-1)));
+    }
+    co_return !state->busy();
+}
+
+} // namespace
+
+std::optional<QString> comDevicePath(int comNumber, QString* error) {
+    if (comNumber < kFirstCom || comNumber > kLastCom) {
+        if (error)
+            *error = QStringLiteral("COM port %1 does not exist: the port number must be %2 to %3.")
+                         .arg(comNumber)
+                         .arg(kFirstCom)
+                         .arg(kLastCom);
+        return std::nullopt;
+    }
+    // An empty variable counts as unset: it names no device.
+    const QString configured =
+        qEnvironmentVariable(qPrintable(QStringLiteral("COM%1").arg(comNumber)));
+    if (!configured.isEmpty())
+        return configured;
+    return QStringLiteral("/dev/ttyS%1").arg(comNumber - 1);
+}
+
+struct SerialLine::Impl {
+    std::shared_ptr<LineState> state;
+};
+
+SerialLine::SerialLine(LineSettings settings, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>()) {
+    d->state = std::make_shared<LineState>(settings);
+    d->state->owner = this;
+}
+
+SerialLine::~SerialLine() {
+    // Exchanges still waiting keep the state alive; they wake, see the line gone and end empty.
+    d->state->owner = nullptr;
+    d->state->lineGone = true;
+    d->state->close();
+    d->state->notifyAll();
+}
+
+bool SerialLine::setComNumber(int comNumber, QString* error) {
+    const auto path = comDevicePath(comNumber, error);
+    if (!path)
+        return false;
+    setDevicePath(*path);
+    return true;
+}
+
+void SerialLine::setDevicePath(const QString& path) {
+    if (path == d->state->path)
+        return;
+    d->state->close();
+    d->state->path = path;
+}
+
+QString SerialLine::devicePath() const {
+    return d->state->path;
+}
+bool SerialLine::open() {
+    return d->state->open();
+}
+void SerialLine::close() {
+    d->state->close();
+}
+bool SerialLine::isOpen() const {
+    return d->state->isOpen();
+}
+int SerialLine::waitingCount() const {
+    return d->state->waitingCount();
+}
+void SerialLine::clearBuffers() {
+    d->state->clearBuffers();
+}
+bool SerialLine::write(const QByteArray& data) {
+    return d->state->write(data);
+}
+QByteArray SerialLine::readAll() {
+    return d->state->readAll();
+}
+bool SerialLine::busy() const {
+    return d->state->busy();
+}
+
+QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
+                                             std::chrono::milliseconds timeout,
+                                             ExchangeOptions options) {
+    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options));
+}
+
+QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {
+    return runWaitUntilFree(d->state, timeout);
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSerialPort;
+
+namespace platform {
+
+// COM port n (1-16) is the device named by the environment variable COM<n> when set, else
+// /dev/ttyS<n-1>. Any other number gives no path and, when error is given, a message saying why.
+std::optional<QString> comDevicePath(int comNumber, QString* error = nullptr);
+
+// Line settings of a port: always 8 data bits, no parity, no flow control, raw bytes.
+struct LineSettings {
+    int baud = 9600;
+    int stopBits = 1;          // 1 for the supplies, 2 for the multimeter
+    int receiveBufferSize = 1024; // a read never takes more than this many characters
+    int sendBufferSize = 512;
+};
+
+// One serial line, owned by one object that carries out one exchange at a time. All waits are
+// coroutines on the GUI thread; events keep running while they wait.
+class SerialLine : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialLine(LineSettings settings = {}, QObject* parent = nullptr);
+    ~SerialLine() override;
+
+    // The device the line opens; set by COM number (false and a message for a number outside
+    // 1-16) or directly by path. Changing it closes an open port.
+    bool setComNumber(int comNumber, QString* error = nullptr);
+    void setDevicePath(const QString& path);
+    QString devicePath() const;
+
+    // Plain port operations. open() returns false (and leaves the line closed) when the device
+    // cannot be opened; it never throws.
+    bool open();
+    void close();
+    bool isOpen() const;
+    int waitingCount() const;      // characters waiting in the receive buffer
+    void clearBuffers();           // empties receive then send buffer
+    bool write(const QByteArray& data);
+    QByteArray readAll();          // every waiting character, at most receiveBufferSize
+
+    struct ExchangeOptions {
+        bool closeAfter = false;   // close the port when the exchange ends
+        // Looked at before anything touches the port and at every wake-up of the wait; when it
+        // returns true the exchange ends at once with an empty reply, reading nothing.
+        std::function<bool()> abandoned;
+    };
+
+    // The awaited exchange: waits for the line's turn, opens the port if needed, clears both
+    // buffers, lets the tail of an earlier reply drain (the line quiet for a few character
+    // times, at most kMaxDrain), writes the frame, then waits until awaitedCount characters have
+    // arrived or the time-out has passed, and returns whatever arrived. A port that cannot be
+    // opened yields an empty reply after the time-out.
+    QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
+                                     std::chrono::milliseconds timeout,
+                                     ExchangeOptions options);
+    QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
+                                     std::chrono::milliseconds timeout) {
+        return exchange(std::move(frame), awaitedCount, timeout, ExchangeOptions{});
+    }
+
+    // The line's gate: true while an exchange is in progress or waiting for its turn.
+    bool busy() const;
+    // Waits until no exchange is in progress, or the time-out passes; true when the line is free.
+    QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
+
+    static constexpr std::chrono::milliseconds kMaxDrain{20};
+
+signals:
+    void freed(); // the last queued exchange has ended
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform

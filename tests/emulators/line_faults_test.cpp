@@ -1,0 +1,179 @@
+// Fault injection as a caller sees it on the line, and the line's timing: pacing at 9600
+// baud, the answer delay and late replies.
+#include "line_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+using emulators::parseFaultPlan;
+using test_support::EmulatedBus;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The sentinel is another supply's GMAX: whatever a disturbed reply leaves on the line comes
+// before the sentinel's reply, so "everything up to the sentinel" is exactly what was sent.
+constexpr const char* kSentinel = "GMAX05";
+const std::string kSentinelReply = "600330,OK\r";
+
+class LineFaults : public testing::Test {
+protected:
+    // Sends `frame` and the sentinel, returns what came before the sentinel's reply.
+    std::string replyBeforeSentinel(const std::string& frame) {
+        client.flush();
+        client.send(frame + "\r" + kSentinel + "\r");
+        std::string text;
+        while (text.size() < kSentinelReply.size() ||
+               text.compare(text.size() - kSentinelReply.size(), kSentinelReply.size(),
+                            kSentinelReply) != 0) {
+            const auto more = client.collect(1, 2s, RawLine::Clock::now()).text;
+            if (more.empty())
+                break;
+            text += more;
+        }
+        EXPECT_GE(text.size(), kSentinelReply.size()) << "no sentinel reply after " << frame;
+        return text.substr(0, text.size() - std::min(text.size(), kSentinelReply.size()));
+    }
+
+    EmulatedBus line{{"00:40V/5A,v=12.3,i=1.5,out=on,lock=on", "05:60V/3.3A"}, unpaced()};
+    RawLine client{line.portPath()};
+};
+
+TEST_F(LineFaults, EachModeShowsInTheReply) {
+    const std::string gmax = "400500,OK\r";
+    const struct {
+        const char* fault;
+        const char* frame;
+        std::string expected;
+    } cases[] = {
+        {"none", "GMAX00", gmax},
+        {"silence", "GMAX00", ""},
+        {"truncate=5", "GMAX00", "40050"},
+        {"truncate=0", "GMAX00", ""},
+        {"okshift=1", "GMAX00", "400500,,OK\r"},
+        {"okshift=-1", "GMAX00", "400500OK\r"},
+        {"okshift=1", "SESS00", ",OK\r"},
+        {"extra=X?", "GMAX00", gmax + "X?"},
+        {"dup", "GMAX00", gmax + gmax},
+        {"dup", "SESS00", "OK\rOK\r"},
+        {"sep=9", "GMAX00", "4005009OK\r"},
+        {"sep=5", "GOVP00", "4205OK\r"},
+        {"silence,only=GETD", "GMAX00", gmax},
+        {"silence,only=GETD+GMAX", "GMAX00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.frame);
+        line.supply(0).setFaults(parseFaultPlan(c.fault));
+        EXPECT_EQ(replyBeforeSentinel(c.frame), c.expected);
+    }
+}
+
+TEST_F(LineFaults, SeparatorsOfRecordRepliesAllChange) {
+    line.supply(0).setFaults(parseFaultPlan("sep=7"));
+    const std::string program = client.exchange("GETP00", 223).text;
+    ASSERT_EQ(program.size(), 223u);
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_EQ(program[static_cast<std::size_t>(k * 11 - 1)], '7') << k;
+    const std::string dump = client.exchange("GEEP00", 1443, 2s).text;
+    ASSERT_EQ(dump.size(), 1443u);
+    for (int r = 0; r < 160; ++r)
+        EXPECT_EQ(dump[static_cast<std::size_t>(r * 9 + 8)], '7') << r;
+    EXPECT_EQ(client.exchange("GEEP00004", 12).text.substr(8), "7OK\r");
+}
+
+TEST_F(LineFaults, FlagAndUnusedCharactersOfTheFrontPanel) {
+    const std::string plain = client.exchange("GPAL00", 72).text;
+    ASSERT_EQ(plain.size(), 72u);
+    const std::size_t flags[] = {36, 46, 63, 66};
+    const std::size_t separators[] = {9, 18, 27};
+    const std::pair<std::size_t, std::size_t> unused[] = {
+        {37, 39}, {47, 48}, {55, 62}, {64, 65}, {67, 69}};
+
+    for (const char flag : {':', '?'}) {
+        line.supply(0).setFaults(parseFaultPlan(std::string("flags=") + flag));
+        const std::string reply = client.exchange("GPAL00", 72).text;
+        ASSERT_EQ(reply.size(), 72u);
+        for (std::size_t i = 1; i <= 72; ++i) {
+            const bool isFlag = std::find(std::begin(flags), std::end(flags), i) != std::end(flags);
+            EXPECT_EQ(reply[i - 1], isFlag ? flag : plain[i - 1]) << "character " << i;
+        }
+    }
+
+    line.supply(0).setFaults(parseFaultPlan("unused=0,sep=0"));
+    const std::string reply = client.exchange("GPAL00", 72).text;
+    ASSERT_EQ(reply.size(), 72u);
+    std::string expected = plain;
+    for (std::size_t s : separators)
+        expected[s - 1] = '0';
+    for (const auto& [first, last] : unused)
+        for (std::size_t i = first; i <= last; ++i)
+            expected[i - 1] = '0';
+    EXPECT_EQ(reply, expected);
+}
+
+TEST_F(LineFaults, SilenceLosesTheRequestWhileALostReplyKeepsItsEffect) {
+    line.supply(0).setFaults(parseFaultPlan("silence,only=VOLT"));
+    EXPECT_EQ(replyBeforeSentinel("VOLT00200"), "");
+    EXPECT_DOUBLE_EQ(line.supply(0).state().setVolts, 12.3);
+
+    line.supply(0).setFaults(parseFaultPlan("truncate=0,only=VOLT"));
+    EXPECT_EQ(replyBeforeSentinel("VOLT00200"), "");
+    EXPECT_DOUBLE_EQ(line.supply(0).state().setVolts, 20.0);
+}
+
+TEST_F(LineFaults, ACountedFaultEndsAfterItsReplies) {
+    line.supply(0).setFaults(parseFaultPlan("silence,only=RUNP,times=2"));
+    EXPECT_EQ(replyBeforeSentinel("GMAX00"), "400500,OK\r");
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "");
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "");
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
+    EXPECT_TRUE(line.supply(0).faults().empty());
+}
+
+TEST_F(LineFaults, NotesInTheLogNameTheFault) {
+    line.supply(0).setFaults(parseFaultPlan("late=1,only=GMAX"));
+    client.exchange("GMAX00", 10);
+    ASSERT_TRUE(line.waitForTraffic([](const auto& e) { return e.size() >= 2; }));
+    const auto entries = line.traffic();
+    EXPECT_EQ(entries[0].note, "fault: late=1,only=GMAX");
+    EXPECT_EQ(entries[1].note, "fault: late=1,only=GMAX");
+}
+
+// Timing runs on a paced line with the default answer delay.
+class LineTiming : public testing::Test {
+protected:
+    static constexpr double kCharacterMs = 10.0 / 9600 * 1000;
+
+    EmulatedBus line{{"00:20V/10A", "05:60V/3.3A"}};
+    RawLine client{line.portPath()};
+};
+
+TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
+    const auto reply = client.exchange("GETP00", 223, 2s);
+    ASSERT_EQ(reply.text.size(), 223u);
+    const double spreadMs =
+        std::chrono::duration<double, std::milli>(reply.lastAfter - reply.firstAfter).count();
+    EXPECT_GE(spreadMs, 222 * kCharacterMs * 0.95);
+    EXPECT_LT(spreadMs, 222 * kCharacterMs * 2.0);
+
+    line.bus().setPacing(false);
+    const auto fast = client.exchange("GETP00", 223, 2s);
+    ASSERT_EQ(fast.text.size(), 223u);
+    EXPECT_LT(fast.lastAfter, 50ms);
+}
+
+TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {
+    line.supply(0).setFaults(parseFaultPlan("late=150,only=GMAX"));
+    const auto start = RawLine::Clock::now();
+    // A caller waiting 0.1 s for GMAX sees nothing ...
+    EXPECT_EQ(client.exchange("GMAX00", 10, 100ms).text, "");
+    // ... and the reply turns up later, as a tail that the next exchange must discard.
+    const auto late = client.collect(10, 1s, start);
+    EXPECT_EQ(late.text, "2001000OK\r");
+    EXPECT_GE(late.firstAfter, 150ms);
+
+    const auto onTime = client.exchange("GMAX05", 10);
+    EXPECT_EQ(onTime.text, "600330,OK\r");
+    EXPECT_LT(onTime.firstAfter, 100ms);
+}
+
+} // namespace

@@ -1,0 +1,416 @@
+#include "platform/serial_line.h"
+
+#include "tests/support/pty_pair.h"
+#include "tests/support/wait_until.h"
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include <termios.h>
+#include <time.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::LineSettings;
+using platform::SerialLine;
+using test_support::PtyPair;
+using test_support::PtyResponder;
+using test_support::runTask;
+using test_support::waitUntil;
+using Reply = PtyResponder::Reply;
+
+constexpr auto kCharacter = PtyResponder::kCharacterAt9600;
+
+// Processor time this thread has used, in milliseconds.
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Sets or unsets an environment variable for one scope and restores it afterwards.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const QByteArray& name, const char* value)
+        : name_(name), old_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentGuard() {
+        if (wasSet_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    QByteArray name_;
+    QByteArray old_;
+    bool wasSet_;
+};
+
+TEST(ComDevicePath, TakesTheEnvironmentElseTheTtySDevice) {
+    struct Case {
+        int com;
+        const char* environment; // value of COM<com>; nullptr: unset
+        std::optional<QString> path;
+    };
+    const Case cases[] = {
+        {1, nullptr, "/dev/ttyS0"},
+        {16, nullptr, "/dev/ttyS15"},
+        {3, "/tmp/emulated-supply", "/tmp/emulated-supply"},
+        {16, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {2, "", "/dev/ttyS1"},
+        {0, nullptr, std::nullopt},
+        {17, nullptr, std::nullopt},
+        {-1, nullptr, std::nullopt},
+        {17, "/dev/ttyUSB3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "COM" << c.com << "=" << (c.environment ? c.environment : "(unset)"));
+        const EnvironmentGuard guard("COM" + QByteArray::number(c.com), c.environment);
+        QString error;
+        EXPECT_EQ(platform::comDevicePath(c.com, &error), c.path);
+        if (c.path) {
+            EXPECT_TRUE(error.isEmpty());
+        } else {
+            EXPECT_TRUE(error.contains(QString::number(c.com))) << error.toStdString();
+            EXPECT_TRUE(error.contains("16")) << error.toStdString();
+        }
+    }
+}
+
+TEST(SerialLine, RefusesAComNumberOutsideTheRangeAndKeepsItsDevice) {
+    const EnvironmentGuard guard("COM2", nullptr);
+    SerialLine line;
+    line.setDevicePath("/dev/kept");
+    QString error;
+    EXPECT_FALSE(line.setComNumber(17, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(line.devicePath(), "/dev/kept");
+    EXPECT_TRUE(line.setComNumber(2));
+    EXPECT_EQ(line.devicePath(), "/dev/ttyS1");
+}
+
+// A serial line on a pseudo-terminal whose master side plays the device.
+class LineOnPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        line.setDevicePath(pty.slavePath());
+    }
+
+    static PtyResponder::Script always(Reply reply) {
+        return [reply](const QByteArray&) { return std::optional<Reply>(reply); };
+    }
+
+    PtyPair pty;
+    SerialLine line;
+};
+
+TEST_F(LineOnPty, OpensClosesAndRefusesAMissingDevice) {
+    EXPECT_TRUE(line.open());
+    EXPECT_TRUE(line.isOpen());
+    line.close();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_TRUE(line.open());
+    line.setDevicePath("/nonexistent/tty");
+    EXPECT_FALSE(line.isOpen()) << "changing the device closes the port";
+    EXPECT_FALSE(line.open());
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_EQ(line.waitingCount(), 0);
+    EXPECT_FALSE(line.write("X\r"));
+    EXPECT_TRUE(line.readAll().isEmpty());
+}
+
+TEST_F(LineOnPty, CarriesEveryByteUnchangedEvenOnACookedTerminal) {
+    // Leave the terminal the way a shell would: CR to LF, echo, line editing.
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(pty.masterFd(), &tio), 0);
+    tio.c_iflag |= ICRNL | IXON | ISTRIP;
+    tio.c_oflag |= OPOST | ONLCR;
+    tio.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    ASSERT_EQ(::tcsetattr(pty.masterFd(), TCSANOW, &tio), 0);
+
+    QByteArray every;
+    for (int byte = 0; byte < 256; ++byte)
+        every.append(static_cast<char>(byte));
+    ASSERT_TRUE(line.open());
+    ASSERT_TRUE(line.write(every));
+    EXPECT_EQ(pty.receive(every.size(), 2s), every);
+    ASSERT_TRUE(pty.send(every));
+    EXPECT_TRUE(waitUntil([&] { return line.waitingCount() >= every.size(); }));
+    EXPECT_EQ(line.readAll(), every);
+    EXPECT_EQ(pty.unread(), 0) << "nothing echoed";
+}
+
+TEST_F(LineOnPty, ClearsWhatWaits) {
+    ASSERT_TRUE(line.open());
+    ASSERT_TRUE(pty.send("stale reply\r"));
+    ASSERT_TRUE(waitUntil([&] { return line.waitingCount() > 0; }));
+    line.clearBuffers();
+    EXPECT_EQ(line.waitingCount(), 0);
+    EXPECT_TRUE(line.readAll().isEmpty());
+}
+
+TEST(SerialLineBuffers, ReadsAndWritesWithinTheBufferSizes) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+    SerialLine line(LineSettings{.receiveBufferSize = 16, .sendBufferSize = 32});
+    line.setDevicePath(pty.slavePath());
+    ASSERT_TRUE(line.open());
+
+    EXPECT_FALSE(line.write(QByteArray(33, 'x')));
+    EXPECT_TRUE(line.write(QByteArray(32, 'x')));
+    EXPECT_EQ(pty.receive(32, 2s).size(), 32);
+
+    ASSERT_TRUE(pty.send(QByteArray(40, 'y')));
+    EXPECT_TRUE(waitUntil([&] { return line.waitingCount() >= 16; }));
+    EXPECT_EQ(line.readAll(), QByteArray(16, 'y'));
+}
+
+// One exchange against a device that answers (or does not), timed from the call.
+struct ExchangeCase {
+    const char* name;
+    std::optional<Reply> reply; // nullopt: nothing answers
+    bool deviceExists;
+    int awaited;
+    std::chrono::milliseconds timeout;
+    bool closeAfter;
+    QByteArray expected;
+    std::chrono::milliseconds atLeast;
+    std::chrono::milliseconds below;
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Exchange : public LineOnPty, public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
+    const ExchangeCase& c = GetParam();
+    std::optional<PtyResponder> device;
+    if (c.reply)
+        device.emplace(pty, always(*c.reply));
+    if (!c.deviceExists)
+        line.setDevicePath("/nonexistent/tty");
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QByteArray reply =
+        runTask(line.exchange("ASK\r", c.awaited, c.timeout, {c.closeAfter, {}}));
+    const auto took = std::chrono::milliseconds(elapsed.elapsed());
+
+    EXPECT_EQ(reply, c.expected);
+    EXPECT_GE(took, c.atLeast);
+    EXPECT_LT(took, c.below);
+    EXPECT_EQ(line.isOpen(), c.deviceExists && !c.closeAfter);
+    EXPECT_FALSE(line.busy());
+    if (device) {
+        EXPECT_EQ(device->frames(), QList<QByteArray>{"ASK\r"});
+    }
+}
+
+const QByteArray kThirteen = "0123456789AB\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    SerialLine, Exchange,
+    ::testing::Values(ExchangeCase{"CompleteReplyEndsTheWait", Reply{kThirteen, 20ms}, true, 13,
+                                   1000ms, false, kThirteen, 20ms, 500ms},
+                      ExchangeCase{"PacedReplyAt9600Baud", Reply{kThirteen, 0ms, kCharacter}, true,
+                                   13, 1000ms, true, kThirteen, 12ms, 500ms},
+                      ExchangeCase{"ShortReplyAtTheTimeOut", Reply{"OK\r"}, true, 12, 100ms, false,
+                                   "OK\r", 100ms, 1000ms},
+                      ExchangeCase{"NoDeviceEmptyAtTheTimeOut", std::nullopt, true, 13, 100ms, true,
+                                   "", 100ms, 1000ms},
+                      ExchangeCase{"UnopenablePortEmptyAtTheTimeOut", std::nullopt, false, 13,
+                                   100ms, false, "", 100ms, 1000ms}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineOnPty, WaitingForAReplyCostsNoProcessorTime) {
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Nested event loop without a polling pulse, so only the exchange's own wake-ups count.
+    const QByteArray reply =
+        QCoro::waitFor(line.exchange("ASK\r", 13, 400ms, {.abandoned = [] { return false; }}));
+    const double cpuMs = threadCpuMs() - cpuBefore;
+    EXPECT_TRUE(reply.isEmpty());
+    EXPECT_GE(elapsed.elapsed(), 400);
+    EXPECT_LT(cpuMs, 40.0) << "the wait spins";
+}
+
+// The device answers FIRST with 7 characters of which the exchange awaits 4, then SECOND with
+// "OK" and CR. The rest of the first reply must not be taken for the second one, also when it
+// is still arriving at 9600 baud as the second exchange starts.
+struct TailCase {
+    const char* name;
+    std::chrono::microseconds perCharacter;
+    bool closeAfter;
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReplyTail : public LineOnPty, public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(ReplyTail, NeverLeaksIntoTheNextExchange) {
+    const TailCase& c = GetParam();
+    PtyResponder device(pty, [c](const QByteArray& frame) -> std::optional<Reply> {
+        if (frame == "FIRST\r")
+            return Reply{"1234567", 0us, c.perCharacter};
+        return Reply{"OK\r", 0us, c.perCharacter};
+    });
+    const auto twoExchanges = [](SerialLine& line,
+                                 bool closeAfter) -> QCoro::Task<QList<QByteArray>> {
+        const QByteArray first = co_await line.exchange("FIRST\r", 4, 1s, {closeAfter, {}});
+        const QByteArray second = co_await line.exchange("SECOND\r", 3, 1s, {closeAfter, {}});
+        co_return QList<QByteArray>{first, second};
+    };
+    // A busy machine now and then hands received characters on several milliseconds late, which
+    // the line rightly takes for the end of the reply; one such round of three is tolerated. A
+    // line that lets tails through fails every paced round.
+    constexpr int kRounds = 3;
+    int leaks = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SerialLine fresh;
+        fresh.setDevicePath(pty.slavePath());
+        const QList<QByteArray> replies = runTask(twoExchanges(fresh, c.closeAfter));
+        ASSERT_EQ(replies.size(), 2);
+        EXPECT_TRUE(replies[0].startsWith("1234")) << replies[0].toStdString();
+        if (replies[1] != "OK\r")
+            ++leaks;
+    }
+    EXPECT_LE(leaks, 1) << "the tail of a reply was taken for the next reply";
+    EXPECT_EQ(device.frameCount(), 2 * kRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
+                         ::testing::Values(TailCase{"AllAtOnce", 0us, false},
+                                           TailCase{"AllAtOnceClosingThePort", 0us, true},
+                                           TailCase{"Paced", kCharacter, false},
+                                           TailCase{"PacedClosingThePort", kCharacter, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
+    PtyResponder device(pty, [](const QByteArray& frame) {
+        return std::optional<Reply>(Reply{"R:" + frame, 20ms});
+    });
+    int freed = 0;
+    QObject::connect(&line, &SerialLine::freed, [&] { ++freed; });
+
+    auto a = line.exchange("A\r", 4, 1s);
+    auto b = line.exchange("B\r", 4, 1s);
+    auto c = line.exchange("C\r", 4, 1s);
+    EXPECT_TRUE(line.busy());
+    EXPECT_FALSE(b.isReady());
+    EXPECT_EQ(runTask(std::move(c)), "R:C\r");
+    EXPECT_EQ(runTask(std::move(a)), "R:A\r");
+    EXPECT_EQ(runTask(std::move(b)), "R:B\r");
+    EXPECT_EQ(device.frames(), (QList<QByteArray>{"A\r", "B\r", "C\r"}));
+    EXPECT_FALSE(line.busy());
+    EXPECT_TRUE(waitUntil([&] { return freed == 1; }));
+}
+
+TEST_F(LineOnPty, WaitUntilFreeEndsWithTheExchangeOrAtItsTimeOut) {
+    struct Case {
+        std::optional<Reply> reply;
+        std::chrono::milliseconds freeTimeout;
+        bool free;
+    };
+    const Case cases[] = {{Reply{"OK\r", 20ms}, 1000ms, true}, {std::nullopt, 30ms, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free ? "answering device" : "silent device");
+        std::optional<PtyResponder> device;
+        if (c.reply)
+            device.emplace(pty, always(*c.reply));
+        auto exchange = line.exchange("ASK\r", 3, 500ms);
+        EXPECT_EQ(runTask(line.waitUntilFree(c.freeTimeout)), c.free);
+        EXPECT_EQ(exchange.isReady(), c.free);
+        runTask(std::move(exchange));
+        EXPECT_TRUE(runTask(line.waitUntilFree(0ms)));
+    }
+}
+
+TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
+    bool abandoned = true;
+    const SerialLine::ExchangeOptions options{false, [&] { return abandoned; }};
+    auto before = line.exchange("X\r", 4, 1s, options);
+    ASSERT_TRUE(before.isReady()) << "ends without waiting";
+    EXPECT_TRUE(runTask(std::move(before)).isEmpty());
+    EXPECT_FALSE(line.isOpen()) << "the port was not touched";
+
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "waiting for its turn" : "waiting for its reply");
+        abandoned = false;
+        std::optional<QCoro::Task<QByteArray>> blocker;
+        if (queued)
+            blocker = line.exchange("BLOCK\r", 4, 400ms);
+        auto task = line.exchange("X\r", 4, 1500ms, options);
+        const QByteArray written = queued ? "BLOCK\r" : "X\r";
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= written.size(); }));
+        abandoned = true;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_TRUE(runTask(std::move(task)).isEmpty());
+        EXPECT_LT(elapsed.elapsed(), 500);
+        EXPECT_EQ(pty.receive(100, 0ms), written) << "an abandoned exchange writes nothing";
+        if (blocker)
+            runTask(std::move(*blocker));
+    }
+}
+
+TEST(SerialLineLifetime, DestroyingTheLineEndsWaitingExchanges) {
+    struct Case {
+        const char* name;
+        bool deviceExists;
+        int exchanges; // the first waits for its reply, the others for their turn
+    };
+    const Case cases[] = {{"waiting for a reply", true, 1},
+                          {"waiting for the turn", true, 3},
+                          {"port unopenable", false, 2}};
+    PtyPair pty;
+    ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto line = std::make_unique<SerialLine>();
+        line->setDevicePath(c.deviceExists ? pty.slavePath() : "/nonexistent/tty");
+        std::vector<QCoro::Task<QByteArray>> tasks;
+        for (int i = 0; i < c.exchanges; ++i)
+            tasks.push_back(line->exchange("ASK\r", 13, 2s));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer::singleShot(20ms, [&] { line.reset(); });
+        for (auto& task : tasks)
+            EXPECT_TRUE(runTask(std::move(task)).isEmpty());
+        EXPECT_LT(elapsed.elapsed(), 1000);
+        EXPECT_FALSE(line);
+        pty.receive(1000, 0ms); // forget what was written
+    }
+}
+
+TEST(SerialLineLifetime, ADeviceThatGoesAwayClosesThePortInsteadOfSpinning) {
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->isValid()) << pty->error().toStdString();
+    SerialLine line;
+    line.setDevicePath(pty->slavePath());
+    ASSERT_TRUE(line.open());
+    const double cpuBefore = threadCpuMs();
+    pty.reset();
+    EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }, 500ms));
+    EXPECT_LT(threadCpuMs() - cpuBefore, 100.0);
+    EXPECT_TRUE(runTask(line.exchange("ASK\r", 3, 100ms)).isEmpty());
+}
+
+} // namespace

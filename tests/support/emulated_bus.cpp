@@ -1,0 +1,68 @@
+#include "tests/support/emulated_bus.h"
+
+#include <cstdlib>
+
+namespace test_support {
+
+namespace {
+
+std::vector<emulators::SupplyConfig> parsed(const std::vector<std::string>& supplies) {
+    std::vector<emulators::SupplyConfig> configs;
+    for (const std::string& notation : supplies)
+        configs.push_back(emulators::parseSupplyConfig(notation));
+    return configs;
+}
+
+std::vector<std::string> texts(const EmulatedBus::Entries& entries,
+                               emulators::TrafficEntry::Direction direction) {
+    std::vector<std::string> list;
+    for (const auto& e : entries)
+        if (e.direction == direction)
+            list.push_back(e.text);
+    return list;
+}
+
+} // namespace
+
+EmulatedBus::EmulatedBus(const std::vector<std::string>& supplies, emulators::BusOptions options)
+    : bus_(std::make_unique<emulators::SupplyBus>(parsed(supplies), std::move(options))) {}
+
+EmulatedBus::~EmulatedBus() {
+    bus_->stop();
+    for (auto it = savedEnvironment_.rbegin(); it != savedEnvironment_.rend(); ++it) {
+        if (it->second)
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        else
+            unsetenv(it->first.c_str());
+    }
+}
+
+void EmulatedBus::pointComPort(int n) {
+    const std::string name = "COM" + std::to_string(n);
+    const char* old = std::getenv(name.c_str());
+    savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), portPath().c_str(), 1);
+}
+
+std::vector<std::string> EmulatedBus::receivedFrames() const {
+    return texts(traffic(), emulators::TrafficEntry::Direction::Received);
+}
+
+std::vector<std::string> EmulatedBus::sentReplies() const {
+    return texts(traffic(), emulators::TrafficEntry::Direction::Sent);
+}
+
+bool EmulatedBus::waitForTraffic(const std::function<bool(const Entries&)>& condition,
+                                 std::chrono::milliseconds timeout) const {
+    return bus_->log().waitFor(condition, timeout);
+}
+
+bool EmulatedBus::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const {
+    return waitForTraffic(
+        [count](const Entries& entries) {
+            return texts(entries, emulators::TrafficEntry::Direction::Received).size() >= count;
+        },
+        timeout);
+}
+
+} // namespace test_support

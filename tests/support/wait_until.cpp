@@ -1,0 +1,32 @@
+#include "tests/support/wait_until.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace test_support {
+
+namespace {
+
+// Wakes the loop this often so that conditions changed by another thread are noticed without
+// an event of their own.
+constexpr std::chrono::milliseconds kPulse{2};
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer pulse;
+    pulse.setTimerType(Qt::PreciseTimer);
+    pulse.start(kPulse);
+    while (!condition()) {
+        if (elapsed.elapsed() >= deadline.count())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+} // namespace test_support
