@@ -50,11 +50,14 @@ std::string displayText(double value, int places, int decimals) {
         if (static_cast<int>(digits.size()) > places && decimals > 0)
             continue;
         const int whole = static_cast<int>(digits.size()) - decimals;
+        if (whole < 1)
+            continue; // at least one whole digit stands before the point
         for (int i = 0; i < whole - 1 && digits[static_cast<std::size_t>(i)] == '0'; ++i)
             digits[static_cast<std::size_t>(i)] = ' ';
-        if (decimals > 0)
-            digits.insert(static_cast<std::size_t>(whole), ".");
-        return digits;
+        if (decimals == 0)
+            return digits;
+        const auto split = static_cast<std::size_t>(whole);
+        return digits.substr(0, split) + '.' + digits.substr(split);
     }
     return {};
 }
