@@ -1,11 +1,15 @@
+#include "shell/mdi_frm.h"
+#include "shell/program_start.h"
+#include "single_panel/main_frm.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("VKT"));
-    frame.resize(1024, 768);
-    frame.show();
+    MDIFrm::Options options;
+    options.panels.single = [](MDIFrm& frame) { return std::make_unique<MainFrm>(frame); };
+    MDIFrm frame(std::move(options));
+    if (auto exitCode = shell::startVkt(frame))
+        return *exitCode;
     return app.exec();
 }

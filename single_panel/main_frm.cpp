@@ -1,0 +1,300 @@
+// The panel's life: opening (set-up), page switch and closing (unload).
+
+#include "single_panel/main_frm.h"
+
+#include "platform/dialogs.h"
+#include "platform/number_text.h"
+#include "shell/def_module.h"
+#include "shell/m_str.h"
+#include "shell/mdi_frm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+
+using single_panel::OpeningToken;
+using single_panel::Page;
+using single_panel::PanelOpening;
+
+namespace {
+
+constexpr int kPollIntervalMs = 400;
+constexpr int kDesignSamplerIntervalMs = 5000; // TimerPVC as the window is designed
+constexpr int kDesignComPort = 1;              // Comm1 as the window is designed
+constexpr int kDefaultSamplingInterval = 3;    // s
+constexpr int kSamplingEntry3S = 2;            // "3S" in CboAS
+
+} // namespace
+
+MainFrm::MainFrm(MDIFrm& frame, QObject* parent)
+    : QObject(parent),
+      Comm1(platform::LineSettings{
+          .baud = 9600, .stopBits = 1, .receiveBufferSize = 1536, .sendBufferSize = 1536}),
+      frame_(frame), item_(frame.MnuSC_S), poll_(state, readings(), *this) {
+    TimerGETD.setInterval(kPollIntervalMs);
+    TimerGETD.setTimerType(Qt::PreciseTimer);
+    TimerPVC.setInterval(kDesignSamplerIntervalMs);
+    connect(&TimerGETD, &QTimer::timeout, this, &MainFrm::TimerGETD_Timer);
+    connect(&TimerPVC, &QTimer::timeout, this, &MainFrm::TimerPVC_Timer);
+    connect(&TimerE, &QTimer::timeout, this, &MainFrm::TimerE_Timer);
+}
+
+MainFrm::~MainFrm() {
+    // The program ends: coroutines still waiting find their opening gone and touch nothing.
+    if (opening_) {
+        opening_->unloading = opening_->closed = opening_->gone = true;
+        opening_.reset();
+    }
+    if (subWindow_)
+        subWindow_->deleteLater();
+}
+
+single_panel::SupplyReadings MainFrm::readings() const {
+    return {DefModule::ReadVolt, DefModule::ReadCurr, DefModule::ReadWatt, DefModule::CcMode};
+}
+
+bool MainFrm::isOpen() const {
+    return opening_ != nullptr;
+}
+
+QCoro::Task<> MainFrm::show() {
+    if (opening_) {
+        if (subWindow_)
+            frame_.mdiArea()->setActiveSubWindow(subWindow_);
+        co_return;
+    }
+    opening_ = std::make_shared<PanelOpening>();
+    window_ = new MainFrmWindow;
+    subWindow_ = frame_.mdiArea()->addSubWindow(window_);
+    subWindow_->installEventFilter(this);
+    window_->TextLocation->installEventFilter(this);
+    window_->TextEngineryD->installEventFilter(this);
+    connect(window_->CmbAddr, &QComboBox::activated, this, [this] { CmbAddr_Click(); });
+    connect(window_->Tab1, &QTabWidget::currentChanged, this, [this] { Tab1_Click(); });
+    subWindow_->show();
+    co_await Form_Load();
+}
+
+QCoro::Task<> MainFrm::unload() {
+    if (!opening_)
+        co_return;
+    if (unloadRunning_) {
+        co_await qCoro(this, &MainFrm::unloaded);
+        co_return;
+    }
+    unloadRunning_ = true;
+    co_await Form_Unload();
+}
+
+bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
+    // The event type first: the watched controls also send events while they are destroyed.
+    if (event->type() == QEvent::Close && watched == subWindow_) {
+        // The close button runs the closing steps, which remove the window themselves.
+        event->ignore();
+        unload();
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease && window_) {
+        if (watched == window_->TextLocation)
+            TextLocation_KeyUp();
+        else if (watched == window_->TextEngineryD)
+            TextEngineryD_KeyUp();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> MainFrm::Form_Load() {
+    const OpeningToken opening = opening_;
+    MainFrmWindow& w = *window_;
+    frame_.setCursor(Qt::BusyCursor);
+    // Pictures of this opening's controls: the output switch starts at "on" until the first
+    // front-panel reading; the lock picture shows nothing until remote mode is entered.
+    state.ImageOnOff = PictureItem::OutputOn;
+    state.ImageLock = PictureItem::kNone;
+    showOutputSwitch();
+    showLockPicture();
+    w.gridP.cutToHeader();
+    w.gridE.cutToHeader();
+    w.gridM.cutToHeader();
+    for (int i = 0; i <= 7; ++i) {
+        w.CmbCMin->addItem(QString::number(i) + QStringLiteral(".0"));
+        w.CmbCMax->addItem(QString::number(i + 1) + QStringLiteral(".0"));
+    }
+    DefModule::SupplyAddress = QStringLiteral("00");
+    showCaption();
+    state.SamplingInterval = kDefaultSamplingInterval;
+    TimerPVC.setInterval(kDesignSamplerIntervalMs);
+    ResetPanelHover();
+    applyLanguage();
+    FillTableNameLists();
+    applyPortNumber();
+    if (!opening->live()) // closed while its message was shown
+        co_return;
+    LoadPropertySettings();
+    Tab1_Click();
+
+    // Choosing the first address connects to the supply there.
+    {
+        const QSignalBlocker quiet(w.CmbAddr);
+        w.CmbAddr->setCurrentIndex(0);
+    }
+    co_await CmbAddr_Click();
+    if (!opening->live())
+        co_return;
+    frame_.unsetCursor();
+    if (window_->Tab1->currentIndex() != 0)
+        window_->Tab1->setCurrentIndex(0);
+}
+
+void MainFrm::applyPortNumber() {
+    QString error;
+    if (!Comm1.setComNumber(DefModule::CommPortNo, &error)) {
+        platform::dialogs().message(window_, error, QString());
+        return;
+    }
+    // As the window is designed its port is COM1 and stays closed until the first exchange;
+    // another stored port is opened here, so that a port that cannot be used is reported once.
+    if (DefModule::CommPortNo == kDesignComPort)
+        return;
+    if (!Comm1.open()) {
+        platform::dialogs().message(window_,
+                                    QStringLiteral("COM%1 (%2) cannot be opened.")
+                                        .arg(DefModule::CommPortNo)
+                                        .arg(Comm1.devicePath()),
+                                    QString());
+    }
+}
+
+void MainFrm::LoadPropertySettings() {
+    if (window_)
+        window_->CboAS->setCurrentIndex(kSamplingEntry3S);
+}
+
+void MainFrm::showCaption() {
+    if (window_)
+        window_->setWindowTitle(QStringLiteral(" Single PS (") +
+                                window_->Tab1->tabText(window_->Tab1->currentIndex()) +
+                                QStringLiteral(")"));
+}
+
+void MainFrm::Tab1_Click() {
+    if (!window_)
+        return;
+    MainFrmWindow& w = *window_;
+    const int page = w.Tab1->currentIndex();
+    const bool run = runStopCaption() == single_panel::RunStopCaption::Run;
+    showCaption();
+    if (page == 0 || page == 1)
+        w.TextCycle[page]->setEnabled(run);
+    w.TextCycle[0]->setVisible(page == 0);
+    w.TextCycle[1]->setVisible(page == 1);
+
+    // The first step has a duration.
+    const auto firstStepTimed = [](const program_tables::ProgramGrid& grid) {
+        return grid.dataRows() > 0 &&
+               platform::leadingNumber(grid.text(1, 3)) + platform::leadingNumber(grid.text(1, 4)) >
+                   0;
+    };
+    switch (page) {
+    case 0:
+        w.CmdRunStop->setEnabled(firstStepTimed(w.gridP) && !state.ExtProgramRunning &&
+                                 state.Connected);
+        w.CmdRunStop->setText(state.IntProgramRunning ? MStr.Stop : MStr.Run);
+        break;
+    case 1:
+        w.CmdRunStop->setEnabled(firstStepTimed(w.gridE) && state.Connected);
+        w.CmdRunStop->setText(state.ExtProgramRunning ? MStr.Stop : MStr.Run);
+        break;
+    case 2:
+        w.CmdRunStop->setEnabled(w.gridM.dataRows() > 0 && !state.IntProgramRunning &&
+                                 !state.ExtProgramRunning && state.Connected);
+        w.CmdRunStop->setText(MStr.Run);
+        break;
+    default:
+        break;
+    }
+    w.CmdRS->setVisible(page != 1);
+    w.CmdSS->setVisible(page != 1);
+    w.Picture3->setVisible(page <= 2);
+    w.Picture4->setVisible(page == 3);
+    w.Picture2->setVisible(page != 4);
+    if (page == 0)
+        UpdateTableButtons();
+    else if (page == 1)
+        PlaceOutputChecks();
+    else if (page == 2)
+        CheckPresetTable();
+    else if (page == 3)
+        DrawChart();
+    else {
+        w.Toolbar2Buttons[1]->setEnabled(false);
+        w.Toolbar2Buttons[4]->setEnabled(false);
+    }
+    if (page != 4) {
+        for (int i = 0; i < 4; ++i) {
+            w.CmbTableName[i]->setVisible(i == page);
+            w.TextTableD[i]->setVisible(i == page);
+            w.CmbTableName[i]->setEnabled(i == page);
+            w.TextTableD[i]->setEnabled(i == page);
+        }
+        const bool log = page == 3;
+        w.Label2[3]->setText((log ? MStr.Log_Name : MStr.Tabel_Name) + QLatin1Char(':'));
+        w.Label2[4]->setText((log ? MStr.Log_Description : MStr.Tabel_Description) +
+                             QLatin1Char(':'));
+        w.Label2[3]->adjustSize();
+        w.Label2[4]->adjustSize();
+    }
+    w.Toolbar2Buttons[2]->setEnabled(page != 4);
+    w.Toolbar2Buttons[5]->setEnabled(w.Toolbar2Buttons[2]->isEnabled());
+}
+
+QCoro::Task<> MainFrm::Form_Unload() {
+    const OpeningToken opening = opening_;
+    if (subWindow_)
+        subWindow_->hide();
+    // From here on the procedures of this opening stop at their next look; the end of remote
+    // mode is the only exchange still to go.
+    opening->unloading = true;
+    TimerGETD.stop();
+    if (state.MaxV > 0) {
+        co_await EndSession(opening);
+        if (opening->gone)
+            co_return;
+    }
+    opening->closed = true;
+    frame_.unsetCursor();
+    stopTimers();
+    forgetPendingActions();
+    Comm1.close();
+    opening_.reset();
+    if (subWindow_) {
+        subWindow_->removeEventFilter(this);
+        subWindow_->deleteLater();
+    }
+    unloadRunning_ = false;
+    // The panel-open sign: "Single" is enabled again as the last closing step.
+    item_->setEnabled(true);
+    emit unloaded();
+}
+
+void MainFrm::stopTimers() {
+    TimerPVC.stop();
+    TimerGETD.stop();
+    TimerE.stop();
+}
+
+void MainFrm::forgetPendingActions() {
+    state.clearPendingActions();
+    readings().markLost();
+}

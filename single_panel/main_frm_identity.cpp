@@ -1,0 +1,39 @@
+// The identity fields: location and description of the supply at the chosen address.
+
+#include "single_panel/main_frm.h"
+
+#include "shell/def_module.h"
+#include "shell/m_str.h"
+#include "single_panel/connect_rules.h"
+#include "single_panel/identity_fields.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+void MainFrm::TextLocation_KeyUp() {
+    if (window_)
+        writeIdentityField(window_->TextLocation, single_panel::kLocationField);
+}
+
+void MainFrm::TextEngineryD_KeyUp() {
+    if (window_)
+        writeIdentityField(window_->TextEngineryD, single_panel::kDescriptionField);
+}
+
+void MainFrm::writeIdentityField(QLineEdit* box, const QString& field) {
+    if (!DefModule::Db || !DefModule::RsMultiPS)
+        return;
+    const auto written = single_panel::writeIdentityField(
+        *DefModule::Db, *DefModule::RsMultiPS, window_->CmbAddr->currentText(), field, box->text());
+    if (!written)
+        return;
+    if (box->text() != written->stored)
+        box->setText(written->stored);
+    if (written->cut)
+        box->setCursorPosition(int(box->text().size()));
+    const bool location = field == single_panel::kLocationField;
+    (location ? state.SupplyLocation : state.SupplyDescription) = written->stored;
+    window_->StatusPanels[location ? 2 : 3]->setText(single_panel::statusPanelText(
+        location ? MStr.Location : MStr.Description, written->stored));
+}

@@ -1,0 +1,248 @@
+#include "single_panel/main_frm_window.h"
+
+#include "platform/twips_colour.h"
+#include "single_panel/window_layout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using platform::twipsToPixelsRounded;
+
+QRect pixels(const QRectF& twips) {
+    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
+                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
+}
+
+template <class W> W* placed(QWidget* parent, const QRectF& twips) {
+    auto* w = new W(parent);
+    w->setGeometry(pixels(twips));
+    return w;
+}
+
+QLabel* caption(QWidget* parent, QPointF twips, const QString& text = {}) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->move(twipsToPixelsRounded(twips.x()), twipsToPixelsRounded(twips.y()));
+    label->adjustSize();
+    return label;
+}
+
+QLabel* plainLabel(QWidget* parent, const QRectF& twips, const QString& text = {}) {
+    auto* label = placed<QLabel>(parent, twips);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+MainFrmWindow::MainFrmWindow(QWidget* parent) : QWidget(parent) {
+    const QSizeF client = single_panel::design::kClientArea;
+    resize(twipsToPixelsRounded(client.width()), twipsToPixelsRounded(client.height()));
+    buildTopFields();
+    buildFrontPanel();
+    buildPages();
+    buildTablePanel();
+    buildStrips();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(pixels(single_panel::design::StatusBar1));
+    for (int i = 1; i <= 7; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setTextFormat(Qt::PlainText);
+        StatusBar1->addWidget(StatusPanels[i], 1);
+    }
+}
+
+void MainFrmWindow::buildTopFields() {
+    namespace d = single_panel::design;
+    Label2[2] = caption(this, d::DescriptionCaption);
+    TextEngineryD = placed<QLineEdit>(this, d::TextEngineryD);
+    Label2[0] = caption(this, d::AddressCaption);
+    Label2[7] = caption(this, d::LocationCaption);
+    Label2[14] = caption(this, d::VoltageCaption);
+    Label2[15] = caption(this, d::CurrentCaption);
+    CmbAddr = placed<QComboBox>(this, d::CmbAddr);
+    for (int address = 0; address <= 31; ++address)
+        CmbAddr->addItem(QString::asprintf("%02d", address));
+    CmbAddr->setCurrentIndex(-1);
+    TextLocation = placed<QLineEdit>(this, d::TextLocation);
+    for (int i = 0; i < 2; ++i)
+        TextSetVC[i] = placed<QLineEdit>(this, d::TextSetVC[i]);
+    ToolbarSetVolt = placed<QToolButton>(this, d::ToolbarSetVolt);
+    ToolbarSetCurr = placed<QToolButton>(this, d::ToolbarSetCurr);
+    ToolbarSetVolt->setText(QStringLiteral("Set"));
+    ToolbarSetCurr->setText(QStringLiteral("Set"));
+}
+
+void MainFrmWindow::buildFrontPanel() {
+    PictureBack = placed<QFrame>(this, single_panel::design::PictureBack);
+    PictureBack->setFrameShape(QFrame::Box);
+    LCD = placed<QFrame>(PictureBack, {60, 60, 3990, 2565});
+    LCD->setMouseTracking(true);
+    LCD->setAutoFillBackground(true);
+    LCD->setPalette(QPalette(platform::colourFromValue(0x808080)));
+    PD = plainLabel(LCD, {120, 120, 1455, 1965});
+    PD->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    for (int i = 0; i < 2; ++i)
+        LcdPSetVC[i] = plainLabel(LCD, {3090, 300.0 + 420 * i, 640, 300});
+    ImageOnOff = plainLabel(LCD, {1800, 1500, 600, 400});
+    LcdOutput = plainLabel(LCD, {1800, 1950, 900, 240});
+    LcdMd[0] = plainLabel(LCD, {1800, 300, 1100, 240}, QStringLiteral("I - const"));
+    LcdMd[1] = plainLabel(LCD, {1800, 600, 1100, 240}, QStringLiteral("V - const"));
+    LcdTimer = plainLabel(LCD, {1800, 900, 1200, 240});
+    LcdTimer->hide();
+    Image1_2 = plainLabel(LCD, {3090, 1500, 600, 300});
+    ImageLock = plainLabel(LCD, {3090, 1950, 400, 300});
+    LcdRemote = plainLabel(LCD, {3090, 2250, 900, 240}, QStringLiteral("REMOTE"));
+    ImageConent = plainLabel(LCD, {2700, 2250, 300, 240});
+    LcdRemote->hide();
+    ImageConent->hide();
+}
+
+void MainFrmWindow::buildPages() {
+    namespace d = single_panel::design;
+    Tab1 = placed<QTabWidget>(this, {4410, 120, 7125, 5310});
+    Tab1->setMouseTracking(true);
+    const QRectF gridPlace{240, 510, 6495, 4200};
+    for (QTableWidget** grid : {&FGridP, &FGridE, &FGridM}) {
+        auto* page = new QWidget;
+        *grid = new QTableWidget(page);
+        (*grid)->setGeometry(pixels(gridPlace.translated(0, -400)));
+        (*grid)->verticalHeader()->hide();
+        (*grid)->horizontalHeader()->hide();
+        (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Tab1->addTab(page, QString());
+    }
+    auto* chartPage = new QWidget;
+    Picture1 = placed<QFrame>(chartPage, {240, 125, 6465, 4185});
+    Picture1->setAutoFillBackground(true);
+    Picture1->setPalette(QPalette(Qt::black));
+    PP = placed<QFrame>(Picture1, {540, 210, 4620, 3600});
+    PP->setAutoFillBackground(true);
+    PP->setPalette(QPalette(QColor(64, 64, 64)));
+    P_Light = plainLabel(Picture1, {5775, 780, 75, 75});
+    P_Light->setAutoFillBackground(true);
+    P_Light->setPalette(QPalette(Qt::green));
+    P_Light->hide();
+    Option2[0] = placed<QRadioButton>(Picture1, {5700, 660, 645, 315});
+    Option2[1] = placed<QRadioButton>(Picture1, {5700, 990, 615, 315});
+    Option2[0]->setText(QStringLiteral("Now"));
+    Option2[1]->setText(QStringLiteral("Log"));
+    Option2[0]->setChecked(true);
+    const double rows[3] = {3615, 1920, 165};
+    for (int i = 0; i < 3; ++i) {
+        PLabV[i] = plainLabel(Picture1, {-30, rows[i], 480, 180});
+        PLabC[i] = plainLabel(Picture1, {5235, rows[i], 480, 180});
+        PLabW[i] = plainLabel(Picture1, {5610, rows[i], 750, 180});
+    }
+    const double timeLefts[3] = {4005, 2190, 495};
+    for (int i = 0; i < 3; ++i)
+        PLabT[i] = plainLabel(Picture1, {timeLefts[i], 3840, 1215, 240});
+    for (QLabel* label : PLabV)
+        label->setStyleSheet(QStringLiteral("color: yellow"));
+    for (QLabel* label : PLabC)
+        label->setStyleSheet(QStringLiteral("color: red"));
+    for (QLabel* label : PLabW)
+        label->setStyleSheet(QStringLiteral("color: lime"));
+    for (QLabel* label : PLabT)
+        label->setStyleSheet(QStringLiteral("color: white"));
+    Tab1->addTab(chartPage, QString());
+
+    auto* settingPage = new QWidget;
+    Label2[5] = caption(settingPage, {300, 400});
+    CboAS = placed<QComboBox>(settingPage, {3600, 360, 1200, 315});
+    for (const char* entry :
+         {"1S", "2S", "3S", "5S", "6S", "10S", "12S", "15S", "20S", "30S", "60S"})
+        CboAS->addItem(QString::fromLatin1(entry));
+    Label2[6] = caption(settingPage, {300, 1000});
+    TextUVL = placed<QLineEdit>(settingPage, {3600, 960, 1200, 285});
+    Label2[8] = caption(settingPage, {300, 1600});
+    OptOutput[0] = placed<QRadioButton>(settingPage, {3600, 1560, 900, 315});
+    OptOutput[1] = placed<QRadioButton>(settingPage, {4600, 1560, 900, 315});
+    OptOutput[0]->setText(QStringLiteral("ON"));
+    OptOutput[1]->setText(QStringLiteral("OFF"));
+    OptOutput[0]->setChecked(true);
+    CmdDefault = placed<QPushButton>(settingPage, {2610, 4160, 975, 285});
+    CmdOK = placed<QPushButton>(settingPage, {4170, 4160, 975, 285});
+    Tab1->addTab(settingPage, QString());
+}
+
+void MainFrmWindow::buildTablePanel() {
+    namespace d = single_panel::design;
+    Picture2 = placed<QFrame>(this, {180, 4200, 4155, 1740});
+    Toolbar2 = placed<QToolBar>(Picture2, d::Toolbar2);
+    for (int i = 1; i <= 5; ++i)
+        Toolbar2Buttons[i] = Toolbar2->addAction(QString::number(i));
+    Label2[3] = caption(Picture2, d::TableNameCaption);
+    Label2[4] = caption(Picture2, d::TableDescriptionCaption);
+    Label2[1] = caption(Picture2, d::RunningCycleCaption);
+    for (int i = 0; i < 4; ++i) {
+        CmbTableName[i] = placed<QComboBox>(Picture2, d::CmbTableName);
+        CmbTableName[i]->setEditable(true);
+        TextTableD[i] = placed<QLineEdit>(Picture2, d::TextTableD);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TextCycle[i] = placed<QLineEdit>(Picture2, d::TextCycle);
+        TextCycle[i]->setText(QStringLiteral("1"));
+    }
+}
+
+void MainFrmWindow::buildStrips() {
+    namespace d = single_panel::design;
+    Picture3 = placed<QFrame>(this, {4440, 5040, 6885, 360});
+    CmdRunStop = placed<QPushButton>(Picture3, d::CmdRunStop);
+    CmdRS = placed<QPushButton>(Picture3, d::CmdRS);
+    CmdSS = placed<QPushButton>(Picture3, d::CmdSS);
+    CmdCT = placed<QPushButton>(Picture3, {5580, 30, 1320, 300});
+
+    Picture4 = placed<QFrame>(this, {170, 5520, 11250, 360});
+    const char* captions[8] = {"Vmin", "Vmax", "Cmin", "Cmax", "Wmin", "Wmax", "Tmin", "Tlen"};
+    const double column = (11250 + 40) / 8.0;
+    QComboBox** boxes[8] = {&CmbVMin, &CmbVMax, &CmbCMin, &CmbCMax,
+                            &CmbWMin, &CmbWMax, &CmbTMin, &CmbTLen};
+    for (int k = 0; k < 8; ++k) {
+        P4Lable4[k] =
+            plainLabel(Picture4, {k * column, 90, 555, 195}, QString::fromLatin1(captions[k]));
+        *boxes[k] = placed<QComboBox>(Picture4, {k * column + 580, 15, column - 620, 315});
+        (*boxes[k])->setEditable(true);
+    }
+    Picture4->hide();
+}
+
+void MainFrmWindow::enableControls(std::initializer_list<QWidget*> controls, bool enabled) {
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+}
+
+void MainFrmWindow::showGrid(const program_tables::ProgramGrid& grid, QTableWidget* view) {
+    view->setRowCount(grid.rows());
+    view->setColumnCount(grid.cols());
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c) {
+            auto* item = view->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignCenter);
+                view->setItem(r, c, item);
+            }
+            item->setText(grid.text(r, c));
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The frame with the real single-supply panel on a fresh folder, its COM1 pointing at an
+// emulated supply line (paced at 9600 baud, so that reply tails are real).
+
+#include "shell/mdi_frm.h"
+#include "single_panel/main_frm.h"
+
+#include "tests/support/emulated_bus.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class PanelTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts the line with these supplies and a frame whose "Single" makes a MainFrm.
+    void start(const std::vector<std::string>& supplies);
+    // "Single": the panel opens and connects to address "00"; returns when the set-up is done.
+    void openSingle();
+    // Chooses an address in the list as the operator does and waits for the change to end.
+    void chooseAddress(int address);
+
+    // The frames the line received, without their CR, oldest first.
+    QStringList frames() const;
+    // Waits until the line has received `count` frames in all.
+    bool waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    // Runs the event loop for a while and expects no further frame (for "sends nothing").
+    void expectQuietFor(std::chrono::milliseconds span);
+
+    QString statusPanel(int panel) const;
+
+    QTemporaryDir folder;
+    test_support::ScriptedDialogs dialogs;
+    std::optional<test_support::UseDialogs> useDialogs;
+    std::unique_ptr<test_support::EmulatedBus> line;
+    std::unique_ptr<MDIFrm> frame;
+    MainFrm* panel = nullptr;
+    std::optional<int> endedWith;
+};
