@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/line_state.h"
 
+#include <QTimer>
 #include <QtGlobal>
 
 namespace platform {
@@ -88,8 +89,15 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     }
     const QByteArray reply = state->readAll();
     state->markActivity(); // the rest of a longer reply may still follow
-    if (options.closeAfter)
-        state->close();
+    if (options.closeAfter) {
+        // Closing costs a millisecond or more (terminal settings, lock file): do it from the
+        // event loop right after the caller has its reply, unless another exchange has taken
+        // the line by then and will use the open port itself.
+        QTimer::singleShot(0, [weak = std::weak_ptr<LineState>(state)] {
+            if (const auto line = weak.lock(); line && !line->busy())
+                line->close();
+        });
+    }
     co_return reply;
 }
 

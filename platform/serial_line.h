@@ -51,7 +51,9 @@ public:
     QByteArray readAll();          // every waiting character, at most receiveBufferSize
 
     struct ExchangeOptions {
-        bool closeAfter = false;   // close the port when the exchange ends
+        bool closeAfter = false;   // close the port as soon as the caller has its reply
+                                   // (next event-loop turn), unless another exchange
+                                   // has taken the line meanwhile
         // Looked at before anything touches the port and at every wake-up of the wait; when it
         // returns true the exchange ends at once with an empty reply, reading nothing.
         std::function<bool()> abandoned;

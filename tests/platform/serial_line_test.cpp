@@ -214,7 +214,9 @@ TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
     EXPECT_EQ(reply, c.expected);
     EXPECT_GE(took, c.atLeast);
     EXPECT_LT(took, c.below);
-    EXPECT_EQ(line.isOpen(), c.deviceExists && !c.closeAfter);
+    const bool staysOpen = c.deviceExists && !c.closeAfter;
+    // A close after the exchange follows on the next event-loop turn.
+    EXPECT_TRUE(waitUntil([&] { return line.isOpen() == staysOpen; }, std::chrono::seconds(1)));
     EXPECT_FALSE(line.busy());
     if (device) {
         EXPECT_EQ(device->frames(), QList<QByteArray>{"ASK\r"});

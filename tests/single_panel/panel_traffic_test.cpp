@@ -40,11 +40,18 @@ TEST_F(PanelTest, OpeningIdentifiesTheSupplyEntersRemoteModeAndPolls) {
         if (entry.direction == emulators::TrafficEntry::Direction::Received &&
             (entry.text.rfind("GETD", 0) == 0 || entry.text.rfind("GPAL", 0) == 0))
             reads.push_back(entry.at);
+    // One read a tick: no tick skipped or doubled, and the ticks average 400 ms. A busy machine
+    // can delay one tick (the timer catches up on the next), so single gaps get a wide band;
+    // the benchmark measures the period's accuracy.
+    ASSERT_GE(reads.size(), 8u);
     for (size_t i = 2; i < reads.size(); ++i) {
         const auto gap =
             std::chrono::duration_cast<std::chrono::milliseconds>(reads[i] - reads[i - 1]);
-        EXPECT_NEAR(gap.count(), 400, 60) << "read " << i;
+        EXPECT_NEAR(gap.count(), 400, 200) << "read " << i;
     }
+    const auto span =
+        std::chrono::duration_cast<std::chrono::milliseconds>(reads.back() - reads[1]);
+    EXPECT_NEAR(double(span.count()) / double(reads.size() - 2), 400.0, 40.0);
 
     MainFrmWindow& w = *panel->window();
     EXPECT_EQ(statusPanel(1), "Address : 00");
