@@ -33,6 +33,17 @@ double threadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Opens the panel, then starts measuring once it has connected and its poll timer runs. A free
+// function with reference parameters, so nothing it uses lives in a temporary lambda object.
+QCoro::Task<> openAndStartMeasuring(MDIFrm& frame, emulators::SupplyBus& line, double& cpuStart,
+                                    steady_clock::time_point& wallStart) {
+    co_await frame.MnuSC_S_Click();
+    line.log().clear();
+    cpuStart = threadCpuSeconds();
+    wallStart = steady_clock::now();
+    QTimer::singleShot(kRun, Qt::PreciseTimer, qApp, [] { QCoreApplication::quit(); });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,14 +69,7 @@ int main(int argc, char* argv[]) {
 
     double cpuStart = 0;
     steady_clock::time_point wallStart;
-    // Measuring starts once the panel has connected and its poll timer runs.
-    QCoro::Task<> opening = [&]() -> QCoro::Task<> {
-        co_await frame.MnuSC_S_Click();
-        line.log().clear();
-        cpuStart = threadCpuSeconds();
-        wallStart = steady_clock::now();
-        QTimer::singleShot(kRun, Qt::PreciseTimer, &app, [] { QCoreApplication::quit(); });
-    }();
+    QCoro::Task<> opening = openAndStartMeasuring(frame, line, cpuStart, wallStart);
     app.exec();
     const double cpu = threadCpuSeconds() - cpuStart;
     const double wall = duration<double>(steady_clock::now() - wallStart).count();
