@@ -23,4 +23,17 @@ void setDialogs(Dialogs* replacement) {
     installed = replacement;
 }
 
+Answer closedAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
 } // namespace platform

@@ -11,6 +11,9 @@ enum class Answer { Ok, Yes, No, Cancel };
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class Icon { None, Information, Question, Warning, Critical };
 
+// The answer of a box closed without a choice (its close button or Escape).
+Answer closedAnswer(Buttons buttons);
+
 // Message boxes and file dialogs behind one interface, so tests can answer them from a script.
 // Texts are shown as plain text, never interpreted as markup.
 class Dialogs {

@@ -23,18 +23,6 @@ bool offers(Buttons buttons, Answer answer) {
     return false;
 }
 
-Answer noAnswer(Buttons buttons) {
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::OkCancel:
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
-    }
-    return Answer::Cancel;
-}
 
 } // namespace
 
@@ -62,13 +50,13 @@ Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& ti
     if (answers_.isEmpty()) {
         ADD_FAILURE() << "message box without a scripted answer: \"" << title.toStdString()
                       << "\": \"" << text.toStdString() << "\"";
-        return noAnswer(buttons);
+        return platform::closedAnswer(buttons);
     }
     const Answer next = answers_.takeFirst();
     if (!offers(buttons, next)) {
         ADD_FAILURE() << "the scripted answer is not a button of the message \""
                       << text.toStdString() << "\"";
-        return noAnswer(buttons);
+        return platform::closedAnswer(buttons);
     }
     return next;
 }
