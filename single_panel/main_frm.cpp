@@ -30,10 +30,9 @@ using single_panel::PanelOpening;
 namespace {
 
 constexpr int kPollIntervalMs = 400;
-constexpr int kDesignSamplerIntervalMs = 5000; // TimerPVC as the window is designed
-constexpr int kDesignComPort = 1;              // Comm1 as the window is designed
-constexpr int kDefaultSamplingInterval = 3;    // s
-constexpr int kSamplingEntry3S = 2;            // "3S" in CboAS
+constexpr int kDesignComPort = 1;           // Comm1 as the window is designed
+constexpr int kDefaultSamplingInterval = 3; // s
+constexpr int kSamplingEntry3S = 2;         // "3S" in CboAS
 
 } // namespace
 
@@ -41,12 +40,11 @@ MainFrm::MainFrm(MDIFrm& frame, QObject* parent)
     : QObject(parent),
       Comm1(platform::LineSettings{
           .baud = 9600, .stopBits = 1, .receiveBufferSize = 1536, .sendBufferSize = 1536}),
-      frame_(frame), item_(frame.MnuSC_S), poll_(state, readings(), *this) {
+      frame_(frame), item_(frame.MnuSC_S), poll_(state, readings(), *this, external_) {
     TimerGETD.setInterval(kPollIntervalMs);
     TimerGETD.setTimerType(Qt::PreciseTimer);
-    TimerPVC.setInterval(kDesignSamplerIntervalMs);
     connect(&TimerGETD, &QTimer::timeout, this, &MainFrm::TimerGETD_Timer);
-    connect(&TimerPVC, &QTimer::timeout, this, &MainFrm::TimerPVC_Timer);
+    connect(&TimerPVC, &program_tables::DataLogSampler::sampled, this, &MainFrm::liveSampleTaken);
     connect(&TimerE, &QTimer::timeout, this, &MainFrm::TimerE_Timer);
 }
 
@@ -82,6 +80,13 @@ QCoro::Task<> MainFrm::show() {
     window_->TextEngineryD->installEventFilter(this);
     connect(window_->CmbAddr, &QComboBox::activated, this, [this] { CmbAddr_Click(); });
     connect(window_->Tab1, &QTabWidget::currentChanged, this, [this] { Tab1_Click(); });
+    connectFrontPanel();
+    connectSetPoints();
+    connectSetting();
+    connectLayout();
+    connectProgramTables();
+    connectDataLog();
+    connectRunStop();
     subWindow_->show();
     co_await Form_Load();
 }
@@ -127,14 +132,12 @@ QCoro::Task<> MainFrm::Form_Load() {
     w.gridP.cutToHeader();
     w.gridE.cutToHeader();
     w.gridM.cutToHeader();
-    for (int i = 0; i <= 7; ++i) {
-        w.CmbCMin->addItem(QString::number(i) + QStringLiteral(".0"));
-        w.CmbCMax->addItem(QString::number(i + 1) + QStringLiteral(".0"));
-    }
+    w.CmbCMin->addItems(program_tables::axisBoxEntries(program_tables::AxisBox::CmbCMin));
+    w.CmbCMax->addItems(program_tables::axisBoxEntries(program_tables::AxisBox::CmbCMax));
     DefModule::SupplyAddress = QStringLiteral("00");
     showCaption();
     state.SamplingInterval = kDefaultSamplingInterval;
-    TimerPVC.setInterval(kDesignSamplerIntervalMs);
+    TimerPVC.setTimerInterval(program_tables::DataLogSampler::kDesignIntervalMs);
     ResetPanelHover();
     applyLanguage();
     FillTableNameLists();
@@ -257,6 +260,7 @@ void MainFrm::Tab1_Click() {
     }
     w.Toolbar2Buttons[2]->setEnabled(page != 4);
     w.Toolbar2Buttons[5]->setEnabled(w.Toolbar2Buttons[2]->isEnabled());
+    Form_Resize();
 }
 
 QCoro::Task<> MainFrm::Form_Unload() {
@@ -275,6 +279,7 @@ QCoro::Task<> MainFrm::Form_Unload() {
     opening->closed = true;
     frame_.unsetCursor();
     stopTimers();
+    external_.windowClosed();
     forgetPendingActions();
     Comm1.close();
     opening_.reset();
@@ -289,7 +294,7 @@ QCoro::Task<> MainFrm::Form_Unload() {
 }
 
 void MainFrm::stopTimers() {
-    TimerPVC.stop();
+    TimerPVC.switchOff();
     TimerGETD.stop();
     TimerE.stop();
 }

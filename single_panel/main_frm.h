@@ -2,11 +2,16 @@
 
 #include "platform/serial_line.h"
 #include "shell/panel.h"
+#include "program_tables/data_log_sampler.h"
+#include "program_tables/external_program.h"
+#include "program_tables/run_stop.h"
+#include "program_tables/supply_limits.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/main_frm_window.h"
 #include "single_panel/panel_opening.h"
 #include "single_panel/poll_cycle.h"
 #include "single_panel/poll_host.h"
+#include "single_panel/set_point_rules.h"
 #include "single_panel/supply_readings.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +28,10 @@ class QMdiSubWindow;
 // carries out every procedure of the panel; the controls of each opening live in a MainFrmWindow
 // that exists only while the panel is open. Every procedure that waits holds the token of the
 // opening it started in and touches nothing once that opening has stopped.
-class MainFrm : public QObject, public shell::Panel, public single_panel::PollHost {
+class MainFrm : public QObject,
+                public shell::Panel,
+                public single_panel::PollHost,
+                public program_tables::RunStopHost {
     Q_OBJECT
 public:
     explicit MainFrm(MDIFrm& frame, QObject* parent = nullptr);
@@ -43,7 +51,10 @@ public:
 
     platform::SerialLine Comm1;
     QTimer TimerGETD; // the 400 ms poll
-    QTimer TimerPVC;  // the data-log sampler
+    // The data-log sampler, on the live log and sampling clock of the window state.
+    program_tables::DataLogSampler TimerPVC{
+        {state.LiveLog.values, state.SamplingInterval, state.SampleStartTime, state.SampleCount},
+        [this] { return samplerReading(); }};
     QTimer TimerE;    // the External Timed Program's step timer
 
     // The controls of the open window; null while the panel is closed.
@@ -75,28 +86,122 @@ public:
     QCoro::Task<> Form_Unload();
     void LoadPropertySettings();
 
-    // Procedures of the program tables, the data log and the table store that the Parts above
-    // call; they do the least those need for now (main_frm_tables_stubs.cpp).
-    QCoro::Task<> ReadProgramFromPS();
-    void ResetExternalProgram();
-    QCoro::Task<> ReadPresetsFromPS();
-    void PlaceOutputChecks();
-    void CheckProgramTable();
-    void CheckPresetTable();
+    // Data log and trend chart (main_frm_data_log.cpp).
     void DrawChartGrid();
     void DrawChart();
-    void TimerPVC_Timer();
+    void Option2_Click(int index); // "Now" (0) or "Log" (1) chosen
+    void P_Light_Click();
+    // The handlers of the eight axis boxes (CmbVMin_Click ... CmbTLen_LostFocus), one family:
+    // an entry picked, a key released in the box (KeyCode 13 applies), the box left.
+    void CmbAxis_Click(program_tables::AxisBox box);
+    void CmbAxis_KeyUp(program_tables::AxisBox box, int keyCode);
+    void CmbAxis_LostFocus(program_tables::AxisBox box);
+
+    // Running programs (main_frm_run_stop.cpp): Run and Stop of the current page, started by
+    // CmdRunStop and run on by themselves; the External Timed Program's step timer; the cycle
+    // boxes TextCycle(0) and (1).
+    QCoro::Task<> CmdRunStop_Click();
     void TimerE_Timer();
+    void TextCycle_GotFocus();
+    void TextCycle_LostFocus(int index);
+
+    // Program grids and their cell editors (main_frm_grids.cpp).
+    void EditProgramCell();
+    void EditExternalCell();
+    void EditPresetCell();
+    void CommitProgramCell();
+    void CommitExternalCell();
+    void CommitPresetCell();
+    void GridArrowKeyNavigate(program_tables::ProgramGridView& grid, int keyCode);
+    void TextP_KeyUp(int keyCode);
+    void TextE_KeyUp(int keyCode);
+    void TextM_KeyUp(int keyCode);
+    void TextP_LostFocus();
+    void TextE_LostFocus();
+    void TextM_LostFocus();
+    void FGridM_Click();
+    void Option1_Click(int index);
+    void TextTableD_GotFocus(int index);
+    // Validity passes.
+    void CheckProgramTable() override;
+    void CheckExternalTable() override;
+    void CheckPresetTable();
+    void PlaceOutputChecks();
+    // Transfers between the grids and the supply (main_frm_transfer.cpp).
+    QCoro::Task<> ReadProgramFromPS();
+    QCoro::Task<> ReadPresetsFromPS();
+    void EnablePresetOptions();
+    void ResetExternalProgram();
+    QCoro::Task<> CmdRS_Click();
+    QCoro::Task<> CmdSS_Click();
+    void CmdCT_Click();
+    // Name lists of the stored tables (main_frm_table_names.cpp).
     void UpdateTableButtons() override;
     void FillTableNameLists();
     void CmbTableName_Click(int index);
-    void ResetPanelHover();
+    void CmbTableName_Change(int index);
 
     // Front panel (PollHost): what the poll cycle shows.
     void DrawReadout() override;
     void DrawSetValue(int index, bool highlight) override;
+    // Front-panel controls: the output switch and the mouse stepping of the set values.
+    void ImageOnOff_Click();
+    void LcdOutput_Click();
+    void HighlightOutputButton();
+    void ResetPanelHover();
+    void LcdPSetVC_MouseMove(int index);
+    void LcdPSetVC_MouseUp(int index, int button); // button 1 left, 2 right, 4 middle
+    // Set-point entry.
+    void TextSetVC_GotFocus(int index);
+    void TextSetVC_KeyPress(int index, int keyAscii);
+    void TextSetVC_KeyUp();
+    void TextSetVC_LostFocus(int index);
+    void ToolbarSetVolt_Click();
+    void ToolbarSetCurr_Click();
+    // Setting page.
+    void CmdDefault_Click();
+    QCoro::Task<> CmdOK_Click();
+    void TextUVL_GotFocus();
+    void TextUVL_LostFocus();
+    // The sampler's part of a new sampling interval (main_frm_data_log.cpp): the schedule starts
+    // anew now and TimerPVC ticks every SamplingInterval seconds.
+    void samplingIntervalChanged();
+    // Window layout.
+    void Form_Resize();
 
 private:
+    // Wiring of each opening's controls to the procedures above.
+    void connectFrontPanel();
+    void connectSetPoints();
+    void connectSetting();
+    void connectLayout();
+    void connectDataLog();
+    // What the sampler takes at a tick; a sample taken redraws the chart while "Now" is chosen.
+    program_tables::SupplyReading samplerReading() const;
+    void liveSampleTaken();
+    void applyAxisEvent(program_tables::AxisBox box, program_tables::AxisEvent event);
+    void connectProgramTables();
+    void connectTransferButtons();
+    void connectTableNameLists();
+    // The program grids' procedures, one for the three grids.
+    program_tables::ProgramGridView* gridView(program_tables::GridKind kind) const;
+    program_tables::CellEditorBox* cellEditor(program_tables::GridKind kind) const;
+    bool gridsLive() const; // the window is open and not closing
+    bool gridShown(program_tables::GridKind kind) const; // on the page shown, not hidden
+    void editGridCell(program_tables::GridKind kind);
+    void commitGridCell(program_tables::GridKind kind);
+    void checkGrid(program_tables::GridKind kind);
+    void checkTimedGrid(program_tables::GridKind kind);
+    void gridEnterCell(program_tables::GridKind kind);
+    void gridScroll(program_tables::GridKind kind);
+    void editorKeyUp(program_tables::GridKind kind, int keyCode);
+    void editorLostFocus(program_tables::GridKind kind);
+    program_tables::SupplyLimits supplyLimits() const;
+    program_tables::RunState runState() const;
+    int selectedPreset() const override; // the first selected Option1(k), 0 for none
+    void applySetPointOutcome(int index, const single_panel::SetPointOutcome& outcome);
+    // CboAS shows the entry of this sampling interval.
+    void showSamplingEntry(int seconds);
     QCoro::Task<> ConnectSupply(single_panel::OpeningToken opening);
     // Leaves remote mode; also during the unload, when the opening is no longer live.
     QCoro::Task<> EndSession(single_panel::OpeningToken opening);
@@ -109,7 +214,8 @@ private:
     // The caption " Single PS (" & the current page's caption & ")".
     void showCaption();
 
-    // PollHost: the controls the poll cycle reads and sets.
+    // PollHost: the controls the poll cycle reads and sets. The caption of CmdRunStop and the
+    // table buttons serve Run and Stop as well.
     QString setValueBoxText(int index) const override;
     QString externalStepCell(int row, int column) const override;
     single_panel::RunStopCaption runStopCaption() const override;
@@ -127,11 +233,34 @@ private:
     void hideSamplingLamp() override;
     void setDisplayAreaVisible(bool visible) override;
 
+    // RunStopHost: the controls Run and Stop read and set (main_frm_run_stop.cpp).
+    void connectRunStop();
+    std::function<bool()> openingGuard() const override;
+    int currentTab() const override;
+    const program_tables::ProgramGrid& grid(program_tables::GridKind kind) const override;
+    QString cycleText(int index) const override;
+    bool outputTicked(int step) const override;
+    void setRunStopEnabled(bool enabled) override;
+    void focusRunStop() override;
+    void setInternalControlsEnabled(bool enabled) override;
+    void setExternalControlsEnabled(bool enabled) override;
+    void showExternalRow(int row) override;
+
     MDIFrm& frame_;
     QAction* item_;                     // "Single": the panel-open sign
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MainFrmWindow> window_;
     single_panel::OpeningToken opening_; // null while closed
+    // The External Timed Program on TimerE, and Run and Stop over this window and FutComm.
+    program_tables::ExternalProgram external_{state.externalRunFields(), TimerE,
+                                              [this] { return int(state.ImageOnOff); }};
+    program_tables::RunStop runStop_{
+        {state.Connected, state.IntProgramRunning, state.SkipPanelRead, state.LastReply},
+        *this,
+        [this](protocol::Request request, protocol::CallSite site) {
+            return FutComm(std::move(request), site);
+        },
+        external_};
     single_panel::PollCycle poll_;
     bool unloadRunning_ = false;
 

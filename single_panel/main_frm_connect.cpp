@@ -3,7 +3,6 @@
 
 #include "single_panel/main_frm.h"
 
-#include "platform/clock.h"
 #include "platform/number_text.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
@@ -32,13 +31,6 @@ void setTextColour(QLineEdit* box, const QColor& colour) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, colour);
     box->setPalette(palette);
-}
-
-// Now on the sampler's schedule clock, in whole seconds.
-std::int32_t scheduleSeconds() {
-    return static_cast<std::int32_t>(
-        std::chrono::round<std::chrono::seconds>(platform::clock().now().time_since_epoch())
-            .count());
 }
 
 } // namespace
@@ -72,7 +64,7 @@ QCoro::Task<> MainFrm::CmbAddr_Click() {
 }
 
 QCoro::Task<> MainFrm::EndSession(OpeningToken opening) {
-    TimerPVC.stop();
+    TimerPVC.switchOff();
     if (state.ImageLock == PictureItem::Locked) {
         const QString reply = co_await FutComm(Request::ends(), CallSite::EndSessionEnds);
         // Also during the unload, which comes here while its opening is no longer live.
@@ -204,9 +196,8 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
             CmbTableName_Click(i);
         }
     }
-    TimerPVC.start();
-    state.SampleStartTime = scheduleSeconds();
-    state.SampleCount = 0;
+    TimerPVC.restartSchedule();
+    TimerPVC.switchOn();
 
     co_await PollSupply();
     if (!opening->live())

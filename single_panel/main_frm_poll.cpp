@@ -14,32 +14,6 @@
 
 using single_panel::RunStopCaption;
 
-namespace {
-
-const QColor kHighlight(0x80, 0, 0); // &H80
-
-QString pictureText(PictureItem item) {
-    switch (item) {
-    case PictureItem::OutputOn:
-        return QStringLiteral("ON");
-    case PictureItem::OutputOff:
-        return QStringLiteral("OFF");
-    case PictureItem::OutputOnHover:
-        return QStringLiteral("[ON]");
-    case PictureItem::OutputOffHover:
-        return QStringLiteral("[OFF]");
-    case PictureItem::Locked:
-        return QStringLiteral("LOCK");
-    case PictureItem::Unlocked:
-        return QStringLiteral("UNLOCK");
-    case PictureItem::kNone:
-        break;
-    }
-    return QString();
-}
-
-} // namespace
-
 void MainFrm::TimerGETD_Timer() {
     if (!opening_ || !opening_->live()) {
         stopTimers();
@@ -79,11 +53,6 @@ single_panel::Page MainFrm::currentPage() const {
     return static_cast<single_panel::Page>(window_ ? window_->Tab1->currentIndex() : 0);
 }
 
-void MainFrm::showOutputSwitch() {
-    if (window_)
-        window_->ImageOnOff->setText(pictureText(state.ImageOnOff));
-}
-
 void MainFrm::setOutputSwitchTooltip(bool clickTurnsOn) {
     if (!window_)
         return;
@@ -91,11 +60,6 @@ void MainFrm::setOutputSwitchTooltip(bool clickTurnsOn) {
         shell::plainToolTip(clickTurnsOn ? MStr.Click_to_Output_On : MStr.Click_to_Output_Off);
     window_->ImageOnOff->setToolTip(tip);
     window_->LcdOutput->setToolTip(tip);
-}
-
-void MainFrm::showLockPicture() {
-    if (window_)
-        window_->ImageLock->setText(pictureText(state.ImageLock));
 }
 
 void MainFrm::setProgramTimerCaption(const QString& caption) {
@@ -148,24 +112,4 @@ void MainFrm::hideSamplingLamp() {
 void MainFrm::setDisplayAreaVisible(bool visible) {
     if (window_)
         window_->LCD->setVisible(visible);
-}
-
-// The seven-segment drawing comes with the front panel; until then the readout and the set-value
-// displays show their texts.
-void MainFrm::DrawReadout() {
-    if (!window_)
-        return;
-    const QString line3 = state.IntProgramRunning ? state.PanelLine3 : DefModule::ReadWatt;
-    window_->PD->setText(DefModule::ReadVolt + QLatin1Char('\n') + DefModule::ReadCurr +
-                         QLatin1Char('\n') + line3);
-}
-
-void MainFrm::DrawSetValue(int index, bool highlight) {
-    if (!window_)
-        return;
-    QLabel* display = window_->LcdPSetVC[index == 0 ? 0 : 1];
-    QPalette palette = display->palette();
-    palette.setColor(QPalette::WindowText, highlight ? kHighlight : QColor(Qt::black));
-    display->setPalette(palette);
-    display->setText(index == 0 ? state.SetVText : state.SetCText);
 }

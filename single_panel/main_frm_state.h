@@ -1,5 +1,9 @@
 #pragma once
 
+#include "program_tables/axis_ranges.h"
+#include "program_tables/data_log.h"
+#include "program_tables/external_program.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,19 +20,16 @@
 // intervals old. kLogEnd in the voltage of an element ends the data; kNoReading is a sample
 // without a valid reading.
 struct DataLog {
-    static constexpr int kSamples = 1801;
-    static constexpr float kLogEnd = -2.0f;
-    static constexpr float kNoReading = -1.0f;
+    static constexpr int kSamples = program_tables::kLogSamples;
+    static constexpr float kLogEnd = program_tables::kLogEnd;
+    static constexpr float kNoReading = program_tables::kNoReading;
 
-    std::array<std::array<float, kSamples>, 2> values{};
+    program_tables::LogValues values{};
 
     float& operator()(int channel, int i) { return values[channel][i]; }
     float operator()(int channel, int i) const { return values[channel][i]; }
     // Marks the log empty: the end mark in the first voltage and current element only.
-    void markEmpty() {
-        values[0][0] = kLogEnd;
-        values[1][0] = kLogEnd;
-    }
+    void markEmpty() { program_tables::markLogEmpty(values); }
 };
 
 // Items of the image list ImageList1 that the output switch and the lock picture show. kNone is a
@@ -50,16 +51,12 @@ inline bool showsOutputOff(PictureItem item) {
     return item == PictureItem::OutputOff || item == PictureItem::OutputOffHover;
 }
 
-struct MainFrmState {
-    // Trend chart axis ranges (connect sets them; the axis boxes change them).
-    float ChartCMax = 0;          // A
-    float ChartCMin = 0;          // A
-    float ChartVMax = 0;          // V
-    float ChartVMin = 0;          // V
-    float ChartWMax = 0;          // W
-    float ChartWMin = 0;          // W
-    std::int32_t ChartTEnd = 0;   // s of sample age: window start + window length
-    std::int32_t ChartTStart = 0; // s of sample age
+// The trend chart's axis ranges (ChartVMin ... ChartTEnd) are the base: the connect sequence sets
+// them, the axis boxes change them, and the chart reads them as they stand.
+struct MainFrmState : program_tables::ChartRanges {
+    // A loaded log holds no data until the table store fills it, so choosing "Log" before that
+    // draws nothing rather than 1801 samples of 0 V.
+    MainFrmState() { LoadedLog.markEmpty(); }
 
     QString LastReply; // reply text of the latest exchange of the panel's procedures
     bool CellEditorPlaced = false;
@@ -112,6 +109,11 @@ struct MainFrmState {
     std::int32_t ExtLastStep = 0;
     bool ExtStepDue = false;
     std::int32_t ExtStepMs = 0; // ms
+    // The variables above as the stepper and the poll cycle share them.
+    program_tables::ExternalRunFields externalRunFields() {
+        return {ExtProgramRunning, ExtStep,    ExtLastStep,        ExtCyclesDone,
+                ExtStepMs,         ExtStepDue, OutputTogglePending};
+    }
 
     // Poll cycle state kept from one cycle to the next.
     struct {

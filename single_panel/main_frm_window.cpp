@@ -1,6 +1,7 @@
 #include "single_panel/main_frm_window.h"
 
 #include "platform/twips_colour.h"
+#include "program_tables/axis_ranges.h"
 #include "single_panel/window_layout.h"
 
 #include <QAction>
@@ -98,12 +99,16 @@ void MainFrmWindow::buildFrontPanel() {
     LCD->setMouseTracking(true);
     LCD->setAutoFillBackground(true);
     LCD->setPalette(QPalette(platform::colourFromValue(0x808080)));
-    PD = plainLabel(LCD, {120, 120, 1455, 1965});
-    PD->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    for (int i = 0; i < 2; ++i)
-        LcdPSetVC[i] = plainLabel(LCD, {3090, 300.0 + 420 * i, 640, 300});
+    PD = new single_panel::StrokeDisplay(single_panel::kReadoutScale,
+                                         single_panel::kReadoutPenPixels, LCD);
+    PD->setGeometry(pixels(single_panel::kReadoutBox));
+    for (int i = 0; i < 2; ++i) {
+        LcdPSetVC[i] = new single_panel::StrokeDisplay(single_panel::kSetValueScale,
+                                                       single_panel::kSetValuePenPixels, LCD);
+        LcdPSetVC[i]->setGeometry(pixels(single_panel::kSetValueBox[i]));
+    }
     ImageOnOff = plainLabel(LCD, {1800, 1500, 600, 400});
-    LcdOutput = plainLabel(LCD, {1800, 1950, 900, 240});
+    LcdOutput = plainLabel(LCD, {1800, 1950, 900, 240}, QStringLiteral("OUTPUT"));
     LcdMd[0] = plainLabel(LCD, {1800, 300, 1100, 240}, QStringLiteral("I - const"));
     LcdMd[1] = plainLabel(LCD, {1800, 600, 1100, 240}, QStringLiteral("V - const"));
     LcdTimer = plainLabel(LCD, {1800, 900, 1200, 240});
@@ -121,22 +126,20 @@ void MainFrmWindow::buildPages() {
     Tab1 = placed<QTabWidget>(this, {4410, 120, 7125, 5310});
     Tab1->setMouseTracking(true);
     const QRectF gridPlace{240, 510, 6495, 4200};
-    for (QTableWidget** grid : {&FGridP, &FGridE, &FGridM}) {
+    const std::pair<program_tables::ProgramGridView**, program_tables::ProgramGrid*> grids[3] = {
+        {&FGridP, &gridP}, {&FGridE, &gridE}, {&FGridM, &gridM}};
+    for (auto [grid, model] : grids) {
         auto* page = new QWidget;
-        *grid = new QTableWidget(page);
+        *grid = new program_tables::ProgramGridView(*model, page);
         (*grid)->setGeometry(pixels(gridPlace.translated(0, -400)));
-        (*grid)->verticalHeader()->hide();
-        (*grid)->horizontalHeader()->hide();
-        (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
         Tab1->addTab(page, QString());
     }
+    buildGridControls();
     auto* chartPage = new QWidget;
     Picture1 = placed<QFrame>(chartPage, {240, 125, 6465, 4185});
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(QPalette(Qt::black));
-    PP = placed<QFrame>(Picture1, {540, 210, 4620, 3600});
-    PP->setAutoFillBackground(true);
-    PP->setPalette(QPalette(QColor(64, 64, 64)));
+    PP = placed<program_tables::TrendChartView>(Picture1, {540, 210, 4620, 3600});
     P_Light = plainLabel(Picture1, {5775, 780, 75, 75});
     P_Light->setAutoFillBackground(true);
     P_Light->setPalette(QPalette(Qt::green));
@@ -213,15 +216,26 @@ void MainFrmWindow::buildStrips() {
     CmdCT = placed<QPushButton>(Picture3, {5580, 30, 1320, 300});
 
     Picture4 = placed<QFrame>(this, {170, 5520, 11250, 360});
-    const char* captions[8] = {"Vmin", "Vmax", "Cmin", "Cmax", "Wmin", "Wmax", "Tmin", "Tlen"};
+    const char* captions[8] = {"V.Min:", "V.Max:", "C.Min:", "C.Max:",
+                               "W.Min:", "W.Max:", "T.Min:", "T.Len:"};
     const double column = (11250 + 40) / 8.0;
     QComboBox** boxes[8] = {&CmbVMin, &CmbVMax, &CmbCMin, &CmbCMax,
                             &CmbWMin, &CmbWMax, &CmbTMin, &CmbTLen};
     for (int k = 0; k < 8; ++k) {
         P4Lable4[k] =
             plainLabel(Picture4, {k * column, 90, 555, 195}, QString::fromLatin1(captions[k]));
-        *boxes[k] = placed<QComboBox>(Picture4, {k * column + 580, 15, column - 620, 315});
-        (*boxes[k])->setEditable(true);
+        QComboBox* box = *boxes[k] =
+            placed<QComboBox>(Picture4, {k * column + 580, 15, column - 620, 315});
+        box->setEditable(true);
+        // A typed text stays as typed until it is applied: Enter adds nothing to the list and
+        // nothing completes it from the entries.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        // The current boxes get their entries when the window loads.
+        const auto axisBox = program_tables::AxisBox(k);
+        if (axisBox != program_tables::AxisBox::CmbCMin &&
+            axisBox != program_tables::AxisBox::CmbCMax)
+            box->addItems(program_tables::axisBoxEntries(axisBox));
     }
     Picture4->hide();
 }
@@ -231,18 +245,10 @@ void MainFrmWindow::enableControls(std::initializer_list<QWidget*> controls, boo
         control->setEnabled(enabled);
 }
 
-void MainFrmWindow::showGrid(const program_tables::ProgramGrid& grid, QTableWidget* view) {
-    view->setRowCount(grid.rows());
-    view->setColumnCount(grid.cols());
-    for (int r = 0; r < grid.rows(); ++r) {
-        for (int c = 0; c < grid.cols(); ++c) {
-            auto* item = view->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(Qt::AlignCenter);
-                view->setItem(r, c, item);
-            }
-            item->setText(grid.text(r, c));
-        }
-    }
+void MainFrmWindow::showGrid(const program_tables::ProgramGrid& grid,
+                             program_tables::ProgramGridView* view) {
+    Q_ASSERT(&grid == &view->grid());
+    view->refresh();
+    if (view == FGridM)
+        showPresetSelectors();
 }

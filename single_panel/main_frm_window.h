@@ -1,6 +1,10 @@
 #pragma once
 
+#include "program_tables/cell_editor_box.h"
 #include "program_tables/program_grid.h"
+#include "program_tables/program_grid_view.h"
+#include "program_tables/trend_chart_view.h"
+#include "single_panel/stroke_display.h"
 
 #include <QWidget>
 
@@ -42,8 +46,8 @@ public:
     // PC front panel.
     QFrame* PictureBack = nullptr;
     QFrame* LCD = nullptr;              // the display area
-    QLabel* PD = nullptr;               // readout: volts, amperes, power or line 3
-    std::array<QLabel*, 2> LcdPSetVC{}; // set-value displays
+    single_panel::StrokeDisplay* PD = nullptr; // readout: volts, amperes, power or line 3
+    std::array<single_panel::StrokeDisplay*, 2> LcdPSetVC{}; // set-value displays
     QLabel* ImageOnOff = nullptr;       // output switch picture
     QLabel* LcdOutput = nullptr;        // its caption
     std::array<QLabel*, 2> LcdMd{};     // 0 "I - const", 1 "V - const"
@@ -55,11 +59,16 @@ public:
 
     // Pages.
     QTabWidget* Tab1 = nullptr;
-    QTableWidget* FGridP = nullptr;
-    QTableWidget* FGridE = nullptr;
-    QTableWidget* FGridM = nullptr;
+    program_tables::ProgramGridView* FGridP = nullptr;
+    program_tables::ProgramGridView* FGridE = nullptr;
+    program_tables::ProgramGridView* FGridM = nullptr;
+    program_tables::CellEditorBox* TextP = nullptr; // cell editors of the three grids
+    program_tables::CellEditorBox* TextE = nullptr;
+    program_tables::CellEditorBox* TextM = nullptr;
+    std::array<QRadioButton*, 10> Option1{}; // preset selectors 1 to 9; 0 is never shown
+    std::array<QCheckBox*, 21> OutputCK{};   // step output boxes 1 to 20; 0 the hidden template
     QFrame* Picture1 = nullptr;             // chart panel
-    QFrame* PP = nullptr;                   // trend chart
+    program_tables::TrendChartView* PP = nullptr; // trend chart
     QLabel* P_Light = nullptr;              // sampling lamp
     std::array<QRadioButton*, 2> Option2{}; // "Now", "Log"
     std::array<QLabel*, 3> PLabV{}, PLabC{}, PLabW{}, PLabT{};
@@ -111,13 +120,16 @@ public:
     // Enables or disables several controls at once.
     static void enableControls(std::initializer_list<QWidget*> controls, bool enabled);
 
-    // Puts a grid's contents into its table widget.
-    void showGrid(const program_tables::ProgramGrid& grid, QTableWidget* view);
+    // Puts a grid's contents into its table widget; the preset grid's selectors stand beside
+    // the presets it holds.
+    void showGrid(const program_tables::ProgramGrid& grid, program_tables::ProgramGridView* view);
+    void showPresetSelectors();
 
 private:
     void buildTopFields();
     void buildFrontPanel();
     void buildPages();
+    void buildGridControls(); // editors, selectors and output boxes beside the grids
     void buildTablePanel();
     void buildStrips();
 };

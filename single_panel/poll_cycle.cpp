@@ -13,8 +13,6 @@ using protocol::Request;
 namespace {
 
 constexpr float kPauseSeconds = 0.1f; // after a toggle, between a step's voltage and current
-constexpr int kFirstStepRow = 1;
-constexpr int kLastStepRow = 20;
 
 std::string bytesOf(const QString& reply) {
     return reply.toLatin1().toStdString();
@@ -136,14 +134,11 @@ QCoro::Task<bool> PollCycle::sendOutputToggle(const Ticket& ticket) {
 }
 
 QCoro::Task<bool> PollCycle::sendExternalStep(const Ticket& ticket) {
-    if (!s_.ExtStepDue)
+    // A mark that names no row of a running program (one left by a Stop) is dropped.
+    const std::optional<int> step = external_.takeDueStep();
+    if (!step)
         co_return true;
-    s_.ExtStepDue = false;
-    const int row = s_.ExtStep;
-    // A step made due before a Stop names no program row (the Stop set the row to 0): dropped.
-    if (row < kFirstStepRow || row > kLastStepRow)
-        co_return true;
-    s_.ExtStep = row + 1;
+    const int row = *step;
     if (auto units = poll_rules::shownVoltUnits(host_.externalStepCell(row, 1))) {
         if (!co_await exchange(ticket, *Request::volt(*units), CallSite::ExtStepVolt))
             co_return false;
@@ -177,12 +172,16 @@ void PollCycle::applyFrontPanel(const protocol::GpalReply& panel) {
     if (s_.PanelTimerOn)
         s_.PanelLine3 = text(panel.line3Display);
 
-    // The supply's set values replace both PC set values when either differs.
+    // The supply's set values replace both PC set values when either differs, except while a
+    // mouse step waits to be sent: a reply already under way when the operator clicked would
+    // otherwise overwrite the stepped value, and the step would send the old one.
     s_.PanelSetVolt = text(panel.setVoltDisplay);
     s_.PanelSetCurr = text(panel.setCurrDisplay);
     const double setVolt = platform::leadingNumber(s_.PanelSetVolt);
     const double setCurr = platform::leadingNumber(s_.PanelSetCurr);
-    if (normalisedNumber(s_.SetVText) != setVolt || normalisedNumber(s_.SetCText) != setCurr) {
+    const bool stepPending = s_.LcdSetPending[0] || s_.LcdSetPending[1];
+    if (!stepPending &&
+        (normalisedNumber(s_.SetVText) != setVolt || normalisedNumber(s_.SetCText) != setCurr)) {
         s_.SetVText = platform::formatNumber(setVolt, QStringLiteral("0.0"));
         s_.SetCText = platform::formatNumber(setCurr, QStringLiteral("0.00"));
         host_.DrawSetValue(0, false);
@@ -220,25 +219,31 @@ void PollCycle::applyFrontPanel(const protocol::GpalReply& panel) {
 }
 
 void PollCycle::applyProgramTimer(const protocol::GpalReply& panel) {
+    using program_tables::InternalRunEvent;
     const bool internalPage = host_.currentPage() == Page::InternalTimedProgram;
+    // What the supply's timer does to the run state: lit turns Run into Stop on any page, dark
+    // ends a Stop on the Internal Timed Program's page.
+    const program_tables::InternalRunView before{host_.runStopCaption(), s_.IntProgramRunning};
+    const program_tables::InternalRunView after = program_tables::nextInternalRun(
+        before, panel.timerLit ? InternalRunEvent::TimerLit : InternalRunEvent::TimerDark,
+        internalPage);
     if (panel.timerLit) {
         s_.PanelTimerOn = true;
         s_.PanelTimerA = QString::fromStdString(panel.timerA);
         s_.PanelTimerB = QString::fromStdString(panel.timerB);
         host_.setProgramTimerCaption(
             poll_rules::programTimerCaption(s_.PanelTimerA, s_.PanelTimerB));
-        if (host_.runStopCaption() == RunStopCaption::Run)
-            host_.setRunStopCaption(RunStopCaption::Stop);
-        host_.setProgramTimerVisible(
-            !(host_.runStopCaption() == RunStopCaption::Run && internalPage));
+        if (after.caption != before.caption)
+            host_.setRunStopCaption(after.caption);
+        host_.setProgramTimerVisible(!(after.caption == RunStopCaption::Run && internalPage));
         return;
     }
     s_.PanelTimerOn = false;
     host_.setProgramTimerVisible(false);
-    // A dark timer ends the supply's own program only on its page.
-    if (host_.runStopCaption() == RunStopCaption::Stop && internalPage) {
+    if (after.caption != before.caption) {
+        // The supply's own program has ended: caption Run and the program's controls back.
         host_.showProgramEnded();
-        s_.IntProgramRunning = false;
+        s_.IntProgramRunning = after.IntProgramRunning;
         host_.UpdateTableButtons();
     }
 }

@@ -5,6 +5,7 @@
 #include "single_panel/poll_host.h"
 #include "single_panel/supply_readings.h"
 
+#include "program_tables/external_program.h"
 #include "protocol/replies.h"
 
 #include <QCoro/QCoroTask>
@@ -20,8 +21,10 @@ namespace single_panel {
 // front panel. Widget-free: it works on the window state, the readings and a PollHost.
 class PollCycle {
 public:
-    PollCycle(MainFrmState& state, SupplyReadings readings, PollHost& host)
-        : s_(state), r_(readings), host_(host) {}
+    // `external`: the panel's External Timed Program, whose due steps the cycle sends.
+    PollCycle(MainFrmState& state, SupplyReadings readings, PollHost& host,
+              program_tables::ExternalProgram& external)
+        : s_(state), r_(readings), host_(host), external_(external) {}
 
     // Runs one cycle for the given opening. Returns at once, sending nothing, while an earlier
     // cycle of the opening is still running or an exchange holds the line. Ends at once,
@@ -52,6 +55,7 @@ private:
     MainFrmState& s_;
     SupplyReadings r_;
     PollHost& host_;
+    program_tables::ExternalProgram& external_;
 };
 
 } // namespace single_panel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program_tables/run_stop_state.h"
 #include "protocol/call_sites.h"
 #include "protocol/command_frame.h"
 #include "single_panel/window_layout.h"
@@ -9,8 +10,9 @@
 
 namespace single_panel {
 
-// The caption of CmdRunStop, which is the panel's program-running state for the current page.
-enum class RunStopCaption { Run, Stop, Other };
+// The caption of CmdRunStop, which is the panel's program-running state for the current page;
+// Run and Stop read and set the same one.
+using RunStopCaption = program_tables::RunCaption;
 
 // What the poll cycle needs of its panel besides the window state: the exchange and the pause,
 // and the controls it reads and sets. MainFrm implements it over its controls; tests implement it

@@ -8,6 +8,7 @@
 #include "single_panel/poll_rules.h"
 #include "tests/support/wait_until.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +53,10 @@ protected:
     QString readVolt = QStringLiteral("-1"), readCurr = QStringLiteral("-1"), readWatt;
     bool ccMode = false;
     FakePollHost host;
-    PollCycle cycle{state, SupplyReadings{readVolt, readCurr, readWatt, ccMode}, host};
+    QTimer stepTimer;
+    program_tables::ExternalProgram external{state.externalRunFields(), stepTimer,
+                                             [this] { return int(state.ImageOnOff); }};
+    PollCycle cycle{state, SupplyReadings{readVolt, readCurr, readWatt, ccMode}, host, external};
     OpeningToken opening = std::make_shared<PanelOpening>();
     FrontPanel panel;
 };
@@ -164,6 +168,8 @@ TEST_F(PollCycleTest, ExternalStepSendsItsRowAndAdvances) {
     state.PollPhase.counter = 1;
     host.cells[2][1] = QStringLiteral("12.3");
     host.cells[2][2] = QStringLiteral("1.50");
+    state.ExtProgramRunning = true;
+    state.ExtLastStep = 3;
     state.ExtStep = 2;
     state.ExtStepDue = true;
     state.OutputTogglePending = true;
@@ -171,11 +177,33 @@ TEST_F(PollCycleTest, ExternalStepSendsItsRowAndAdvances) {
         << "the output goes first, in the same cycle";
     EXPECT_EQ(host.awaited.mid(1, 2), QList<int>({12, 11}));
     EXPECT_EQ(state.ExtStep, 3);
+}
 
-    state.ExtStep = 0; // Stop came after the step was made due: there is no row to send
-    state.ExtStepDue = true;
-    EXPECT_EQ(commandsPerCycle(1).join(' '), "GETD");
-    EXPECT_FALSE(state.ExtStepDue);
+TEST_F(PollCycleTest, ExternalStepMarkNamingNoProgramRowIsDropped) {
+    struct Case {
+        const char* name;
+        bool running;
+        int step;
+    };
+    const Case cases[] = {
+        {"after Stop, which leaves row 0", false, 0},
+        {"row 0 while running", true, 0},
+        {"beyond the program's last row", true, 4},
+        {"a row of a run that has ended", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.cells[c.step][1] = QStringLiteral("12.3");
+        host.cells[c.step][2] = QStringLiteral("1.50");
+        state.PollPhase.counter = 1;
+        state.ExtProgramRunning = c.running;
+        state.ExtLastStep = 3;
+        state.ExtStep = c.step;
+        state.ExtStepDue = true;
+        EXPECT_EQ(commandsPerCycle(1).join(' '), "GETD");
+        EXPECT_FALSE(state.ExtStepDue);
+        EXPECT_EQ(state.ExtStep, c.step);
+    }
 }
 
 TEST_F(PollCycleTest, MarksSetDuringAnExchangeStayPendingForALaterCycle) {
@@ -283,6 +311,24 @@ TEST_F(PollCycleTest, FrontPanelIsMirrored) {
     host.setValueDraws.clear();
     runCycles(4); // the same set values again: nothing redrawn
     EXPECT_TRUE(host.setValueDraws.isEmpty());
+}
+
+TEST_F(PollCycleTest, MouseStepDuringAFrontPanelReadIsNotOverwritten) {
+    state.SetVText = QStringLiteral("12.0");
+    state.SetCText = QStringLiteral("1.50");
+    panel.setVolt = QStringLiteral("12.0");
+    // The operator steps the voltage while the front-panel reply is on its way.
+    const auto plainAnswer = host.answer;
+    host.answer = [&](const QString& command) {
+        if (command == QLatin1String("GPAL") && !state.LcdSetPending[0]) {
+            state.SetVText = QStringLiteral("12.3");
+            state.LcdSetPending[0] = true;
+        }
+        return plainAnswer(command);
+    };
+    runCycles(4);
+    EXPECT_EQ(state.SetVText, "12.3");
+    EXPECT_TRUE(host.sent.contains(QStringLiteral("VOLT123")));
 }
 
 TEST_F(PollCycleTest, FrontPanelFlagsMoveThePictures) {

@@ -1,0 +1,116 @@
+// The name lists of the stored tables (CmbTableName, one per page) and the buttons of Toolbar2
+// that depend on them.
+
+#include "single_panel/main_frm.h"
+
+#include "platform/database.h"
+#include "shell/def_module.h"
+#include "single_panel/table_name_lists.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kListPages = 4; // pages 0 to 3 have a name list; page 4 (Setting) has none
+constexpr int kProgramPage = 0;
+constexpr int kPresetPage = 2;
+constexpr int kLogPage = 3;
+
+} // namespace
+
+void MainFrm::connectTableNameLists() {
+    MainFrmWindow& w = *window_;
+    for (int i = 0; i < kListPages; ++i) {
+        connect(w.CmbTableName[i], &QComboBox::activated, this,
+                [this, i] { CmbTableName_Click(i); });
+        connect(w.CmbTableName[i], &QComboBox::editTextChanged, this,
+                [this, i] { CmbTableName_Change(i); });
+    }
+}
+
+void MainFrm::UpdateTableButtons() {
+    if (!window_)
+        return;
+    MainFrmWindow& w = *window_;
+    const int page = w.Tab1->currentIndex();
+    // The page change has disabled the buttons of the Setting page.
+    if (page < 0 || page >= kListPages)
+        return;
+    const bool named = single_panel::namesStoredTable(w.CmbTableName[page]->currentText());
+    w.Toolbar2Buttons[1]->setEnabled(named);
+    w.Toolbar2Buttons[4]->setEnabled(named);
+    w.Toolbar2Buttons[5]->setEnabled(w.Toolbar2Buttons[2]->isEnabled());
+}
+
+void MainFrm::CmbTableName_Change(int) {
+    UpdateTableButtons();
+}
+
+void MainFrm::FillTableNameLists() {
+    if (!window_)
+        return;
+    MainFrmWindow& w = *window_;
+    QString remembered[kListPages];
+    for (int i = 0; i < kListPages; ++i) {
+        remembered[i] = w.CmbTableName[i]->currentText();
+        // Refilling is no change of the text: only the text given back below is one.
+        const QSignalBlocker quiet(w.CmbTableName[i]);
+        w.CmbTableName[i]->clear();
+        w.CmbTableName[i]->addItem(single_panel::kUntitled);
+    }
+    if (DefModule::Db) {
+        platform::db::Error error;
+        if (auto catalogue = DefModule::Db->openTable(QStringLiteral("DescriptionT"), &error)) {
+            const auto lists = single_panel::tableNameLists(*catalogue);
+            for (int i = 0; i < kListPages; ++i) {
+                const QSignalBlocker quiet(w.CmbTableName[i]);
+                w.CmbTableName[i]->addItems(lists[i]);
+            }
+        }
+    }
+    for (int i = 0; i < kListPages; ++i) {
+        if (remembered[i].isEmpty()) {
+            w.CmbTableName[i]->setEditText(single_panel::kUntitled);
+            w.TextTableD[i]->clear();
+        } else {
+            w.CmbTableName[i]->setEditText(remembered[i]);
+        }
+    }
+    UpdateTableButtons();
+}
+
+void MainFrm::CmbTableName_Click(int) {
+    if (!window_)
+        return;
+    UpdateTableButtons();
+    MainFrmWindow& w = *window_;
+    // Always the list of the page shown; the Setting page has none.
+    const int page = w.Tab1->currentIndex();
+    if (page < 0 || page >= kListPages)
+        return;
+    const QString text = w.CmbTableName[page]->currentText();
+    if (single_panel::namesStoredTable(text)) {
+        // Opening a stored table comes with the table store.
+        return;
+    }
+    w.TextTableD[page]->clear();
+    if (text == single_panel::kUntitled && !state.Connected) {
+        if (page == kProgramPage) {
+            w.gridP.cutToHeader();
+            w.showGrid(w.gridP, w.FGridP);
+        } else if (page == kPresetPage) {
+            // The preset selectors go with the presets.
+            w.gridM.cutToHeader();
+            w.showGrid(w.gridM, w.FGridM);
+        }
+    }
+    if (page == kLogPage) {
+        // Choosing "Now" redraws the chart with the live log.
+        w.Option2[0]->click();
+        w.Option2[1]->setEnabled(false);
+    }
+}
