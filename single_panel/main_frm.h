@@ -130,6 +130,9 @@ public:
     // Transfers between the grids and the supply (main_frm_transfer.cpp).
     QCoro::Task<> ReadProgramFromPS();
     QCoro::Task<> ReadPresetsFromPS();
+    QCoro::Task<bool> readTableFromPS(protocol::Request request, protocol::CallSite site,
+                                      bool (*fill)(program_tables::ProgramGrid&, const QString&),
+                                      program_tables::ProgramGrid& grid, bool& current);
     void EnablePresetOptions();
     void ResetExternalProgram();
     QCoro::Task<> CmdRS_Click();

@@ -51,41 +51,53 @@ void MainFrm::connectTransferButtons() {
     connect(w.CmdCT, &QPushButton::clicked, this, &MainFrm::CmdCT_Click);
 }
 
-QCoro::Task<> MainFrm::ReadProgramFromPS() {
+// Asks the supply for one table with its tries; fill() takes a reply into the grid model and
+// says whether it was accepted. True when a reply was taken; false also when the opening or the
+// connection changed meanwhile, and then nothing more may be touched.
+QCoro::Task<bool> MainFrm::readTableFromPS(protocol::Request request, protocol::CallSite site,
+                                           bool (*fill)(program_tables::ProgramGrid&,
+                                                        const QString&),
+                                           program_tables::ProgramGrid& grid, bool& current) {
     const TransferTicket ticket = ticketOf(opening_);
-    if (!ticket.current())
-        co_return;
+    current = ticket.current();
+    if (!current)
+        co_return false;
     for (int attempt = 0; attempt < kReadTries; ++attempt) {
-        const QString reply =
-            co_await FutComm(protocol::Request::getp(), protocol::CallSite::ReadProgram);
-        if (!ticket.current())
-            co_return;
+        const QString reply = co_await FutComm(request, site);
+        current = ticket.current();
+        if (!current)
+            co_return false;
         state.LastReply = reply;
         // The grid is filled whole before the window shows it again.
-        if (program_tables::fillProgramFromReply(window_->gridP, reply)) {
-            window_->showGrid(window_->gridP, window_->FGridP);
-            break;
-        }
+        if (fill(grid, reply))
+            co_return true;
     }
+    co_return false;
+}
+
+QCoro::Task<> MainFrm::ReadProgramFromPS() {
+    bool current = false;
+    const bool filled =
+        co_await readTableFromPS(protocol::Request::getp(), protocol::CallSite::ReadProgram,
+                                 &program_tables::fillProgramFromReply, window_->gridP, current);
+    if (!current)
+        co_return;
+    if (filled)
+        window_->showGrid(window_->gridP, window_->FGridP);
     CheckProgramTable();
 }
 
 QCoro::Task<> MainFrm::ReadPresetsFromPS() {
-    const TransferTicket ticket = ticketOf(opening_);
-    if (!ticket.current())
+    bool current = false;
+    const bool filled =
+        co_await readTableFromPS(protocol::Request::getm(), protocol::CallSite::ReadPresets,
+                                 &program_tables::fillPresetsFromReply, window_->gridM, current);
+    if (!current)
         co_return;
-    for (int attempt = 0; attempt < kReadTries; ++attempt) {
-        const QString reply =
-            co_await FutComm(protocol::Request::getm(), protocol::CallSite::ReadPresets);
-        if (!ticket.current())
-            co_return;
-        state.LastReply = reply;
-        if (program_tables::fillPresetsFromReply(window_->gridM, reply)) {
-            // The selectors of the presets read stand beside them on the preset page.
-            window_->showGrid(window_->gridM, window_->FGridM);
-            EnablePresetOptions();
-            break;
-        }
+    if (filled) {
+        // The selectors of the presets read stand beside them on the preset page.
+        window_->showGrid(window_->gridM, window_->FGridM);
+        EnablePresetOptions();
     }
     CheckPresetTable();
 }
