@@ -42,6 +42,18 @@ TransferTicket ticketOf(const OpeningToken& opening) {
     return {opening, opening ? opening->connection : 0};
 }
 
+// A transfer waits for the line's gate (at most kLineWait) and holds the poll off while it runs.
+// False when the opening or the connection changed meanwhile: then nothing may be touched.
+QCoro::Task<bool> startTransfer(platform::SerialLine& line, QTimer& poll, TransferTicket ticket) {
+    if (!ticket.current())
+        co_return false;
+    co_await line.waitUntilFree(kLineWait);
+    if (!ticket.current())
+        co_return false;
+    poll.stop();
+    co_return true;
+}
+
 } // namespace
 
 void MainFrm::connectTransferButtons() {
@@ -121,12 +133,8 @@ void MainFrm::ResetExternalProgram() {
 
 QCoro::Task<> MainFrm::CmdRS_Click() {
     const TransferTicket ticket = ticketOf(opening_);
-    if (!ticket.current())
+    if (!co_await startTransfer(Comm1, TimerGETD, ticket))
         co_return;
-    co_await Comm1.waitUntilFree(kLineWait);
-    if (!ticket.current())
-        co_return;
-    TimerGETD.stop();
     const int page = window_->Tab1->currentIndex();
     if (page == kProgramPage) {
         MainFrmWindow& w = *window_;
@@ -154,12 +162,8 @@ QCoro::Task<> MainFrm::CmdRS_Click() {
 
 QCoro::Task<> MainFrm::CmdSS_Click() {
     const TransferTicket ticket = ticketOf(opening_);
-    if (!ticket.current())
+    if (!co_await startTransfer(Comm1, TimerGETD, ticket))
         co_return;
-    co_await Comm1.waitUntilFree(kLineWait);
-    if (!ticket.current())
-        co_return;
-    TimerGETD.stop();
     const int page = window_->Tab1->currentIndex();
     if (page == kProgramPage || page == kPresetPage) {
         const bool program = page == kProgramPage;
