@@ -25,6 +25,7 @@ class ManualClock : public Clock {
 public:
     time_point now() const override { return t_; }
     void advance(std::chrono::nanoseconds by) { t_ += by; }
+
 private:
     time_point t_{std::chrono::hours(1)};
 };

@@ -13,7 +13,7 @@ struct sqlite3;
 namespace platform::db {
 
 enum class FieldType {
-    Text,    // up to size characters
+    Text, // up to size characters
     Boolean,
     Integer, // 16-bit signed
     Long,    // 32-bit signed
@@ -54,8 +54,8 @@ public:
 
     // Opens an existing file, or creates it when create is true and the file does not exist.
     // A wrong password or a damaged file gives nullptr and error.
-    static std::unique_ptr<Database> open(const QString& path, const QString& password,
-                                          bool create, Error* error);
+    static std::unique_ptr<Database> open(const QString& path, const QString& password, bool create,
+                                          Error* error);
 
     QString path() const;
     QStringList tableNames() const; // in order of creation
@@ -125,8 +125,8 @@ public:
     // Moves to the first row whose field equals value; false (and eof) when none.
     bool findFirst(const QString& field, const QVariant& value);
 
-    void addNew();                                   // starts a new row in the edit buffer
-    void edit();                                     // starts editing the current row
+    void addNew(); // starts a new row in the edit buffer
+    void edit();   // starts editing the current row
     // Sets a field of the edit buffer. A value the field cannot take (Text too long, a number out
     // of range, not a number or date) makes update() fail with its error, unless the field is
     // set again to a value it takes.
@@ -134,9 +134,9 @@ public:
     // The same, but a value the field cannot take is refused at once: false with the error, and
     // the field keeps what it held.
     bool setValue(const QString& field, const QVariant& value, Error* error);
-    bool update(Error* error);                       // writes the edit buffer
+    bool update(Error* error); // writes the edit buffer
     void cancelUpdate();
-    bool remove(Error* error);                       // deletes the current row
+    bool remove(Error* error); // deletes the current row
     bool requery(Error* error);
     bool updatable() const;
 

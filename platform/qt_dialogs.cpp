@@ -36,7 +36,6 @@ QMessageBox::Icon messageIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-
 } // namespace
 
 std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(QWidget* parent, const QString& text,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>
@@ -21,7 +21,7 @@ std::optional<QString> comDevicePath(int comNumber, QString* error = nullptr);
 // Line settings of a port: always 8 data bits, no parity, no flow control, raw bytes.
 struct LineSettings {
     int baud = 9600;
-    int stopBits = 1;          // 1 for the supplies, 2 for the multimeter
+    int stopBits = 1;             // 1 for the supplies, 2 for the multimeter
     int receiveBufferSize = 1024; // a read never takes more than this many characters
     int sendBufferSize = 512;
 };
@@ -45,15 +45,15 @@ public:
     bool open();
     void close();
     bool isOpen() const;
-    int waitingCount() const;      // characters waiting in the receive buffer
-    void clearBuffers();           // empties receive then send buffer
+    int waitingCount() const; // characters waiting in the receive buffer
+    void clearBuffers();      // empties receive then send buffer
     bool write(const QByteArray& data);
-    QByteArray readAll();          // every waiting character, at most receiveBufferSize
+    QByteArray readAll(); // every waiting character, at most receiveBufferSize
 
     struct ExchangeOptions {
-        bool closeAfter = false;   // close the port as soon as the caller has its reply
-                                   // (next event-loop turn), unless another exchange
-                                   // has taken the line meanwhile
+        bool closeAfter = false; // close the port as soon as the caller has its reply
+                                 // (next event-loop turn), unless another exchange
+                                 // has taken the line meanwhile
         // Looked at before anything touches the port and at every wake-up of the wait; when it
         // returns true the exchange ends at once with an empty reply, reading nothing.
         std::function<bool()> abandoned;
@@ -65,8 +65,7 @@ public:
     // arrived or the time-out has passed, and returns whatever arrived. A port that cannot be
     // opened yields an empty reply after the time-out.
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
-                                     std::chrono::milliseconds timeout,
-                                     ExchangeOptions options);
+                                     std::chrono::milliseconds timeout, ExchangeOptions options);
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
                                      std::chrono::milliseconds timeout) {
         return exchange(std::move(frame), awaitedCount, timeout, ExchangeOptions{});

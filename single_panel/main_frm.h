@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/serial_line.h"
-#include "shell/panel.h"
 #include "program_tables/data_log_sampler.h"
 #include "program_tables/external_program.h"
 #include "program_tables/run_stop.h"
 #include "program_tables/supply_limits.h"
+#include "shell/panel.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/main_frm_window.h"
 #include "single_panel/panel_opening.h"
@@ -55,7 +55,7 @@ public:
     program_tables::DataLogSampler TimerPVC{
         {state.LiveLog.values, state.SamplingInterval, state.SampleStartTime, state.SampleCount},
         [this] { return samplerReading(); }};
-    QTimer TimerE;    // the External Timed Program's step timer
+    QTimer TimerE; // the External Timed Program's step timer
 
     // The controls of the open window; null while the panel is closed.
     MainFrmWindow* window() const { return window_; }
@@ -189,7 +189,7 @@ private:
     // The program grids' procedures, one for the three grids.
     program_tables::ProgramGridView* gridView(program_tables::GridKind kind) const;
     program_tables::CellEditorBox* cellEditor(program_tables::GridKind kind) const;
-    bool gridsLive() const; // the window is open and not closing
+    bool gridsLive() const;                              // the window is open and not closing
     bool gridShown(program_tables::GridKind kind) const; // on the page shown, not hidden
     void editGridCell(program_tables::GridKind kind);
     void commitGridCell(program_tables::GridKind kind);

@@ -216,8 +216,8 @@ void MainFrmWindow::buildStrips() {
     CmdCT = placed<QPushButton>(Picture3, {5580, 30, 1320, 300});
 
     Picture4 = placed<QFrame>(this, {170, 5520, 11250, 360});
-    const char* captions[8] = {"V.Min:", "V.Max:", "C.Min:", "C.Max:",
-                               "W.Min:", "W.Max:", "T.Min:", "T.Len:"};
+    const char* captions[8] = {
+        "V.Min:", "V.Max:", "C.Min:", "C.Max:", "W.Min:", "W.Max:", "T.Min:", "T.Len:"};
     const double column = (11250 + 40) / 8.0;
     QComboBox** boxes[8] = {&CmbVMin, &CmbVMax, &CmbCMin, &CmbCMax,
                             &CmbWMin, &CmbWMax, &CmbTMin, &CmbTLen};

@@ -45,17 +45,17 @@ public:
 
     // PC front panel.
     QFrame* PictureBack = nullptr;
-    QFrame* LCD = nullptr;              // the display area
+    QFrame* LCD = nullptr;                     // the display area
     single_panel::StrokeDisplay* PD = nullptr; // readout: volts, amperes, power or line 3
     std::array<single_panel::StrokeDisplay*, 2> LcdPSetVC{}; // set-value displays
-    QLabel* ImageOnOff = nullptr;       // output switch picture
-    QLabel* LcdOutput = nullptr;        // its caption
-    std::array<QLabel*, 2> LcdMd{};     // 0 "I - const", 1 "V - const"
-    QLabel* LcdTimer = nullptr;         // the supply's program timer
-    QLabel* Image1_2 = nullptr;         // Image1(2): shown while no Internal Timed Program runs
-    QLabel* ImageLock = nullptr;        // remote-mode picture
-    QLabel* LcdRemote = nullptr;        // "REMOTE"
-    QLabel* ImageConent = nullptr;      // connection picture
+    QLabel* ImageOnOff = nullptr;                            // output switch picture
+    QLabel* LcdOutput = nullptr;                             // its caption
+    std::array<QLabel*, 2> LcdMd{};                          // 0 "I - const", 1 "V - const"
+    QLabel* LcdTimer = nullptr;                              // the supply's program timer
+    QLabel* Image1_2 = nullptr;    // Image1(2): shown while no Internal Timed Program runs
+    QLabel* ImageLock = nullptr;   // remote-mode picture
+    QLabel* LcdRemote = nullptr;   // "REMOTE"
+    QLabel* ImageConent = nullptr; // connection picture
 
     // Pages.
     QTabWidget* Tab1 = nullptr;
@@ -67,10 +67,10 @@ public:
     program_tables::CellEditorBox* TextM = nullptr;
     std::array<QRadioButton*, 10> Option1{}; // preset selectors 1 to 9; 0 is never shown
     std::array<QCheckBox*, 21> OutputCK{};   // step output boxes 1 to 20; 0 the hidden template
-    QFrame* Picture1 = nullptr;             // chart panel
+    QFrame* Picture1 = nullptr;              // chart panel
     program_tables::TrendChartView* PP = nullptr; // trend chart
-    QLabel* P_Light = nullptr;              // sampling lamp
-    std::array<QRadioButton*, 2> Option2{}; // "Now", "Log"
+    QLabel* P_Light = nullptr;                    // sampling lamp
+    std::array<QRadioButton*, 2> Option2{};       // "Now", "Log"
     std::array<QLabel*, 3> PLabV{}, PLabC{}, PLabW{}, PLabT{};
     QComboBox* CboAS = nullptr; // sampling time
     QLineEdit* TextUVL = nullptr;

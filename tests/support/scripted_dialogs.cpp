@@ -23,7 +23,6 @@ bool offers(Buttons buttons, Answer answer) {
     return false;
 }
 
-
 } // namespace
 
 ScriptedDialogs::~ScriptedDialogs() {
