@@ -250,7 +250,6 @@ private:
     // RunStopHost: the controls Run and Stop read and set (main_frm_run_stop.cpp).
     void connectRunStop();
     std::function<bool()> openingGuard() const override;
-    int currentTab() const override;
     const program_tables::ProgramGrid& grid(program_tables::GridKind kind) const override;
     QString cycleText(int index) const override;
     bool outputTicked(int step) const override;
