@@ -32,6 +32,13 @@ inline constexpr int kPresetRows = 9;
 // The External Timed Program has output boxes for steps 1 to 20 only.
 inline constexpr int kExternalSteps = 20;
 
+// Item 0 of every name list: no saved table is chosen.
+inline const QString kUntitled = QStringLiteral("(Untitle)");
+// A list text that names a saved table: neither "(Untitle)" nor empty.
+inline bool namesStoredTable(const QString& listText) {
+    return !listText.isEmpty() && listText != kUntitled;
+}
+
 // "P_", "E_", "M_" or "L_".
 QString tablePrefix(int page);
 // The name of a page's saved table: its prefix followed by the name as typed, blanks included.
