@@ -88,6 +88,8 @@ control FIFO:
   fault AA FAULTS        replace the faults of AA          clear AA   remove them
   set AA SETTINGS        change settings as in --supply    show [AA]  print the state
   pace on|off            pacing                            delay MS   supplies' answer delay
+  short                  the terminals of 00 on the current shunt (1 milliohm)
+  open                   the terminals of 00 open
   meter FAULTS           replace the meter's faults        meter      print them
 )";
 
@@ -172,6 +174,12 @@ std::string command(Bench& bench, const std::string& line) {
         if (first.empty() && bench.meter)
             text += describeMeter(*bench.meter) + "\n";
         return text;
+    }
+    if (word == "short" || word == "open") {
+        if (!bus.hasSupply(0))
+            throw std::invalid_argument("no supply at address 00");
+        bus.supply(0).setLoad(word == "short" ? kShuntOhms : kOpenCircuit);
+        return describeSupply(bus.supply(0)) + "\n";
     }
     if (word == "meter") {
         if (!bench.meter)

@@ -120,7 +120,7 @@ TEST_F(EmulatorTool, RefusesBadArguments) {
     }
 }
 
-TEST_F(EmulatorTool, ServesTheMeterAndTakesItsCommands) {
+TEST_F(EmulatorTool, ServesTheMeterAndTakesTheTerminalAndMeterCommands) {
     const QString meterLink = dir.filePath("com2");
     const QString meterLog = dir.filePath("meter.jsonl");
     const std::string device =
@@ -141,13 +141,14 @@ TEST_F(EmulatorTool, ServesTheMeterAndTakesItsCommands) {
     EXPECT_EQ(read(), "+0.00000000E+00\r\n");
     EXPECT_EQ(read(), "+5.00000000E+00\r\n");
 
+    // "short" puts the terminals on the shunt, "open" opens them again.
     const struct {
         const char* command;
         const char* printed;
         const char* answer;
-    } steps[] = {{"set 00 load=shunt", "load shunt", "+1.60000000E-03\r\n"},
+    } steps[] = {{"short", "load shunt", "+1.60000000E-03\r\n"},
                  {"meter negative", "faults negative", "-1.60000000E-03\r\n"},
-                 {"set 00 load=open", "load open", "-5.00000000E+00\r\n"},
+                 {"open", "load open", "-5.00000000E+00\r\n"},
                  {"meter none", "faults none", "+5.00000000E+00\r\n"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
