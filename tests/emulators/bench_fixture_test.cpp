@@ -1,13 +1,15 @@
-// The test fixture of a whole bench: the supply line with the meter on its terminals, and the
-// ports pointed at both.
+// The test fixtures of a whole bench: the supply line with the meter on its terminals, the
+// ports pointed at both, and the journal of EEPROM rows.
 #include "line_test_helpers.h"
 #include "tests/support/emulated_bench.h"
+#include "tests/support/supply_journal.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 using test_support::EmulatedBench;
+using test_support::RowWrite;
 using namespace std::chrono_literals;
 
 namespace {
@@ -18,7 +20,7 @@ std::string readMeter(RawLine& meter) {
     return meter.collect(17, 2s, RawLine::Clock::now()).text;
 }
 
-TEST(EmulatedBenchFixture, TheMeterReadsTheSupplysTerminalsOnEitherConnection) {
+TEST(EmulatedBenchFixture, TheMeterReadsTheSupplysTerminalsOpenOrOnTheShunt) {
     setenv("COM2", "before", 1);
     {
         EmulatedBench bench({"00:20V/10A,out=on"}, unpaced());
@@ -45,6 +47,31 @@ TEST(EmulatedBenchFixture, TheMeterReadsTheSupplysTerminalsOnEitherConnection) {
     }
     EXPECT_STREQ(std::getenv("COM2"), "before");
     unsetenv("COM2");
+}
+
+TEST(SupplyJournal, RowsWrittenRowsReadAndTheImageAsItStands) {
+    EmulatedBench bench({"00:20V/10A,serial=AB", "05:60V/3.3A"}, unpaced());
+    RawLine client(bench.portPath());
+    const std::vector<std::string> before = test_support::eepromRows(bench);
+    bench.supply(0).setFaults(emulators::parseFaultPlan("silence,only=SEEP,after=1,times=1"));
+    for (const char* frame : {"GEEP00156", "SEEP000701;1;1;1;", "SEEP000711;1;1;1;",
+                              "SEEP05072????????", "GEEP00", "GEEP05003", "GEEP00157"})
+        client.exchange(frame, 3, 50ms);
+    ASSERT_TRUE(bench.waitForFrames(7));
+
+    EXPECT_EQ(test_support::eepromWrites(bench),
+              (std::vector<RowWrite>{{70, "1;1;1;1;"}, {71, "1;1;1;1;"}}));
+    EXPECT_EQ(test_support::eepromWrites(bench, 5), (std::vector<RowWrite>{{72, "????????"}}));
+    EXPECT_EQ(test_support::eepromReads(bench), (std::vector<int>{156, -1, 157}));
+    const auto seeps = test_support::supplyRequests(bench.traffic(), "SEEP", 0);
+    ASSERT_EQ(seeps.size(), 2u);
+    EXPECT_EQ(seeps[1].note, "fault: silence,only=SEEP,times=1"); // row 71 was lost
+
+    // Only row 70 changed: the lost request left row 71 alone.
+    std::vector<std::string> expected = before;
+    expected[70] = "1;1;1;1;";
+    EXPECT_EQ(test_support::eepromRows(bench), expected);
+    EXPECT_EQ(expected[156], "41420000");
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(Meter, EachFaultShowsInTheAnswer) {
               4);
 }
 
-TEST_F(Meter, ReadingsFiveOhOneNoneAndFourNinetyNine) {
+TEST_F(Meter, PlansInTurnAnswerFiveOhOneThenNothingThenFourNinetyNine) {
     bench.supply(0).apply(emulators::parseSupplySettings("v=5"));
     bench.meter().setFaults(
         parseMeterFaults("offset=0.01,times=1;silence,times=1;offset=-0.01,times=1"));
