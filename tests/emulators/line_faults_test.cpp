@@ -160,9 +160,13 @@ protected:
 TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     const auto reply = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(reply.text.size(), 223u);
+    // The last character cannot be complete before 223 character times after the request; a
+    // busy machine only delays it (and may delay the first one's reading, so the spread
+    // between them is no lower bound).
+    const double lastMs = std::chrono::duration<double, std::milli>(reply.lastAfter).count();
+    EXPECT_GE(lastMs, 223 * kCharacterMs);
     const double spreadMs =
         std::chrono::duration<double, std::milli>(reply.lastAfter - reply.firstAfter).count();
-    EXPECT_GE(spreadMs, 222 * kCharacterMs * 0.95);
     EXPECT_LT(spreadMs, 222 * kCharacterMs * 2.0);
 
     line.bus().setPacing(false);
