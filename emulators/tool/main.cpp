@@ -34,12 +34,18 @@ line of output. Runs until SIGINT or SIGTERM.
                            v=VOLTS i=AMPS      set values          uvl=VOLTS  voltage limit
                            out=on|off          output (and output at power-on)
                            lock=on|off         remote lock         serial=TEXT (16 chars)
-                           load=open|short|OHMS  resistive load on the terminals
+                           load=open|short|shunt|OHMS  load on the terminals (shunt:
+                                               the 1 milliohm current shunt)
                            verr=OFFSET/SLOPE ierr=OFFSET/SLOPE  error of what it outputs
                            vread=OFFSET/SLOPE iread=OFFSET/SLOPE error of what it reports
                            vgain=V igain=A     output change per calibration-cell count
+                           cells=V/I           every voltage / current calibration cell
+                                               at these counts (-127 to 127)
+                           gmax10=1000|100     a 10 A rating in GMAX as 2001000OK
+                                               (default) or 200100,OK
   --fault AA:FAULTS      misbehaviour of the supply at AA, comma-separated:
                            silence      the request is lost: no action, no reply
+                           put=POS:TEXT TEXT over the reply from character POS on
                            truncate=N   only the first N characters of the reply
                            okshift=N    "OK" N places later (negative: earlier)
                            extra[=TEXT] TEXT (default ##) after the reply
@@ -49,6 +55,7 @@ line of output. Runs until SIGINT or SIGTERM.
                            sep=C        every separator character is C
                            unused=C     every GPAL character that callers do not read is C
                            only=WORD[+WORD]  only these commands (default: all)
+                           after=N      let the first N of them pass undisturbed
                            times=N      only the next N replies (default: until cleared)
   --link PATH            make PATH a symbolic link to the device (removed at exit)
   --log FILE             append the traffic as JSON lines to FILE
@@ -91,6 +98,14 @@ std::string number(double value, int decimals) {
     return buf;
 }
 
+std::string loadText(double ohms) {
+    if (std::isinf(ohms))
+        return "open";
+    if (ohms == kShuntOhms)
+        return "shunt";
+    return number(ohms, 3);
+}
+
 std::string describeSupply(SupplyModel& s) {
     const SupplyState st = s.state();
     const Measurement t = s.trueOutput();
@@ -100,9 +115,8 @@ std::string describeSupply(SupplyModel& s) {
         << number(s.ratedAmps(), 2) << "A set " << number(st.setVolts, 1) << "V "
         << number(st.setAmps, 2) << "A uvl " << number(st.uvl, 1) << "V output "
         << (st.outputOn ? "on" : "off") << " lock " << (st.locked ? "on" : "off") << " load "
-        << (std::isinf(st.loadOhms) ? "open" : number(st.loadOhms, 3)) << " | true "
-        << number(t.volts, 3) << "V " << number(t.amps, 4) << "A "
-        << (t.constantCurrent ? "CC" : "CV") << " | reported " << number(r.volts, 3) << "V "
+        << loadText(st.loadOhms) << " | true " << number(t.volts, 3) << "V " << number(t.amps, 4)
+        << "A " << (t.constantCurrent ? "CC" : "CV") << " | reported " << number(r.volts, 3) << "V "
         << number(r.amps, 4) << "A";
     if (st.programRunning)
         out << " | program step " << st.programStep << " cycle " << st.programCycle << " "
