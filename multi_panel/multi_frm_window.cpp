@@ -60,8 +60,7 @@ QLabel* axisLabel(QWidget* parent, const QString& name, const QColor& text, Qt::
 MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MultiFrm"));
     setWindowTitle(QStringLiteral("Multi PS"));
-    resize(mmToPixelsRounded(design::kClientArea.width()),
-           mmToPixelsRounded(design::kClientArea.height()));
+    resize(sizeHint());
     buildToolbar1();
     buildClientArea();
     buildThumbnails();
@@ -69,6 +68,11 @@ MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     buildThumbSetupPanel();
     buildBottomBars();
     placeBars();
+}
+
+QSize MultiFrmWindow::sizeHint() const {
+    return QSize(mmToPixelsRounded(design::kClientArea.width()),
+                 mmToPixelsRounded(design::kClientArea.height()));
 }
 
 QAction* MultiFrmWindow::button(int index) const {

@@ -77,6 +77,9 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 11> StatusPanels{}; // panels 1 to 10 (0 unused)
 
+    // The window's design size.
+    QSize sizeHint() const override;
+
     // The inner size of the window, mm.
     double innerWidth() const;
     double innerHeight() const;

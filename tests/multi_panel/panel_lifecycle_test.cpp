@@ -98,6 +98,22 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
     expectQuietFor(300ms);
 }
 
+TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
+    // GOVP awaits 4 of its 7 characters; the next address is asked while "OK" and CR of that
+    // reply are still on the paced line.
+    start({{"00:20V/10A", "01:40V/5A,uvl=40.5", "02:60V/3.3A"}});
+    keepRosterRows(3);
+    openMulti();
+    EXPECT_EQ(frames(), QStringList({"GMAX00", "GOVP00", "GMAX01", "GOVP01", "GMAX02", "GOVP02"}));
+    const auto& supply = multi->state.Supply;
+    EXPECT_FLOAT_EQ(supply[1].RatedV, 40);
+    EXPECT_FLOAT_EQ(supply[1].RatedC, 5);
+    EXPECT_EQ(supply[1].UVL, 40); // 40.5 V, halves to even
+    EXPECT_FLOAT_EQ(supply[2].RatedV, 60);
+    EXPECT_FLOAT_EQ(supply[2].RatedC, 3.3f);
+    EXPECT_EQ(supply[2].UVL, 63);
+}
+
 TEST_F(MultiPanelTest, DisplayModeComesFromSysAndIsStoredOnlyWhenItChanged) {
     struct Case {
         const char* name;
