@@ -89,7 +89,8 @@ int typedCharacter(const QKeyEvent& key) {
 } // namespace
 
 TestGridView::TestGridView(QTableWidget* table, TestGrid* grid)
-    : QObject(table), table_(table), grid_(grid) {
+    : QObject(table), table_(table), tableObject_(table), viewport_(table->viewport()),
+      grid_(grid) {
     rowHeight_ = table->fontMetrics().height() + 6;
     table->setColumnCount(kGridColumns);
     table->setHorizontalHeader(new TwoRowHeader(grid, rowHeight_, table));
@@ -118,8 +119,6 @@ TestGridView::TestGridView(QTableWidget* table, TestGrid* grid)
 }
 
 void TestGridView::rebuild() {
-    if (!table_)
-        return;
     syncing_ = true;
     table_->setRowCount(grid_->dataRows());
     for (int row = kFirstDataRow; row < grid_->rows(); ++row)
@@ -131,8 +130,6 @@ void TestGridView::rebuild() {
 }
 
 void TestGridView::showCell(int row, int column) {
-    if (!table_)
-        return;
     if (row < kFirstDataRow) {
         table_->horizontalHeader()->viewport()->update();
         return;
@@ -161,7 +158,7 @@ void TestGridView::showCell(int row, int column) {
 }
 
 void TestGridView::followCurrent() {
-    if (!table_ || !grid_->hasCurrentDataCell())
+    if (!grid_->hasCurrentDataCell())
         return;
     const int row = grid_->row() - kFirstDataRow;
     if (table_->currentRow() == row && table_->currentColumn() == grid_->column())
@@ -180,13 +177,11 @@ void TestGridView::tableCurrentChanged(int row, int column) {
 }
 
 bool TestGridView::eventFilter(QObject* watched, QEvent* event) {
-    if (!table_)
-        return false;
-    if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == viewport_ && event->type() == QEvent::MouseButtonDblClick) {
         emit DblClick();
         return false;
     }
-    if (watched != table_)
+    if (watched != tableObject_)
         return false;
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -3,7 +3,6 @@
 #include "calibration_records/test_grid.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <QTableWidget>
 
@@ -46,7 +45,12 @@ private:
     void followCurrent();
     void tableCurrentChanged(int row, int column);
 
-    QPointer<QTableWidget> table_;
+    // The view is the table's child and goes with it, so the table is always there; the event
+    // filter compares with the table and its viewport only as objects, as events may still
+    // arrive while the table is being destroyed.
+    QTableWidget* table_;
+    QObject* tableObject_;
+    QObject* viewport_;
     TestGrid* grid_;
     int rowHeight_ = 0;
     bool syncing_ = false; // the table follows the model; its own signals are not the operator's
