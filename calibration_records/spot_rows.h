@@ -16,10 +16,10 @@ inline constexpr std::uint32_t kInTolerance = 0x8000; // green: inside
 // the text colours of the two judged cells. No colour: the cell has not been judged and shows the
 // grid's default colour.
 struct SpotRow {
-    QString step;
-    QString setting;
-    QString display;
-    QString output;
+    QString step{};
+    QString setting{};
+    QString display{};
+    QString output{};
     std::optional<std::uint32_t> displayColour{};
     std::optional<std::uint32_t> outputColour{};
 };
@@ -29,11 +29,11 @@ using SpotRows = std::vector<SpotRow>;
 
 // The header boxes TxtH(0) to TxtH(4), as typed or loaded.
 struct TestHeader {
-    QString clientModel; // TxtH(0)
-    QString equipment;   // TxtH(1)
-    QString ambient;     // TxtH(2), whole degrees C
-    QString tester;      // TxtH(3)
-    QString serial;      // TxtH(4)
+    QString clientModel{}; // TxtH(0)
+    QString equipment{};   // TxtH(1)
+    QString ambient{};     // TxtH(2), whole degrees C
+    QString tester{};      // TxtH(3)
+    QString serial{};      // TxtH(4)
 };
 
 } // namespace calibration_records
