@@ -64,7 +64,8 @@ double PrinterPage::dotsPerMillimetre() const {
 }
 
 QFont PrinterPage::qtFont(const PageFont& font) const {
-    QFont f(font.name);
+    // No name: the application's default face, the same for every size and weight.
+    QFont f = font.name.isEmpty() ? QFont() : QFont(font.name);
     f.setPointSizeF(font.size > 0 ? font.size : 1);
     f.setBold(font.bold);
     f.setItalic(font.italic);

@@ -3,7 +3,12 @@
 
 SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
                 libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
-                locales xvfb xauth)
+                locales xvfb xauth
+                # The calibration report's PDF tests read the file back with pdfinfo and pdftotext.
+                poppler-utils
+                # A default face with the report's triangle (U+25B3), so it is printed as text.
+                fonts-dejavu-core
+                )
 
 suite_install_packages() {
     local missing=()
