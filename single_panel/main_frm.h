@@ -219,6 +219,8 @@ private:
     QCoro::Task<> EndSession(single_panel::OpeningToken opening);
     void writeIdentityField(QLineEdit* box, const QString& field);
     void showStatusPanels(std::initializer_list<int> panels);
+    // Neither output state at power-on is selected.
+    void clearPowerOnChoice();
     void showAxisTexts();
     void applyPortNumber();
     void stopTimers();
