@@ -11,7 +11,7 @@ TEST(SpotRowsTest, AGridsRowsComeOutAndGoBackWithTheirColours) {
     grid.setRows(5);
     for (int r = 2; r < 5; ++r) {
         grid.setText(r, GridColumn::Step, QString::number(r - 1));
-        grid.setText(r, GridColumn::Setting, QStringLiteral("0.%10").arg(r));
+        grid.setText(r, GridColumn::Setting, QStringLiteral("0.%1").arg(r * 10));
         grid.setColour(r, GridColumn::Setting, kVerdictRed);
     }
     grid.setText(3, GridColumn::Display, u"0.301"_qs);
