@@ -3,7 +3,9 @@
 
 SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
                 libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
-                locales xvfb xauth)
+                locales xvfb xauth
+                # the format check of test.sh
+                clang-format)
 
 suite_install_packages() {
     local missing=()
