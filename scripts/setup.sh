@@ -8,7 +8,13 @@ SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
                 clang
                 libclang-rt-14-dev
                 # the format check of test.sh
-                clang-format)
+                clang-format
+                # One font face with the preset marks of the printed tables and the report's
+                # triangle (U+25B3), on every machine.
+                fonts-dejavu-core
+                # pdftotext and pdfinfo, with which the print tests read the PDF they made.
+                poppler-utils
+                )
 
 suite_install_packages() {
     local missing=()

@@ -4,6 +4,7 @@
 #include "single_panel/main_frm.h"
 
 #include "platform/number_text.h"
+#include "platform/scope_guard.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "single_panel/connect_rules.h"
@@ -43,7 +44,7 @@ QCoro::Task<> MainFrm::CmbAddr_Click() {
     // panel ends up connected to the address the list shows.
     if (opening->addressChanging)
         co_return;
-    opening->addressChanging = true;
+    const platform::UnderWay changing(opening->addressChanging);
     do {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // pending events run once
         if (!opening->live())
@@ -60,7 +61,6 @@ QCoro::Task<> MainFrm::CmbAddr_Click() {
             co_return;
         TimerGETD.start();
     } while (window_->CmbAddr->currentText() != DefModule::SupplyAddress);
-    opening->addressChanging = false;
 }
 
 QCoro::Task<> MainFrm::EndSession(OpeningToken opening) {
@@ -160,7 +160,12 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
             co_return;
         const auto powerOn = single_panel::powerOnOutputOf(reply);
         state.LastReply = powerOn.field;
-        window_->OptOutput[powerOn.on ? 0 : 1]->setChecked(true);
+        // An unreadable reply tells nothing: neither choice, as without a supply, so that OK
+        // writes no guess into the supply.
+        if (powerOn.on)
+            window_->OptOutput[*powerOn.on ? 0 : 1]->setChecked(true);
+        else
+            clearPowerOnChoice();
     } else {
         w->LCD->hide();
         state.MaxC = state.MaxV = state.Uvl = 0;
@@ -178,13 +183,7 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
         for (QLineEdit* box : w->TextSetVC)
             box->setEnabled(false);
         single_panel::setAxisRanges(state, false);
-        // Neither choice of the output at power-on is selected.
-        for (QRadioButton* option : w->OptOutput)
-            option->setAutoExclusive(false);
-        for (QRadioButton* option : w->OptOutput)
-            option->setChecked(false);
-        for (QRadioButton* option : w->OptOutput)
-            option->setAutoExclusive(true);
+        clearPowerOnChoice();
     }
 
     w = window_;
@@ -218,6 +217,18 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
     for (QLineEdit* box : w->TextSetVC)
         setTextColour(box, inRange ? kInRangeColour : QColor(Qt::black));
     w->unsetCursor();
+}
+
+void MainFrm::clearPowerOnChoice() {
+    if (!window_)
+        return;
+    const auto& options = window_->OptOutput;
+    for (QRadioButton* option : options)
+        option->setAutoExclusive(false);
+    for (QRadioButton* option : options)
+        option->setChecked(false);
+    for (QRadioButton* option : options)
+        option->setAutoExclusive(true);
 }
 
 void MainFrm::showStatusPanels(std::initializer_list<int> panels) {

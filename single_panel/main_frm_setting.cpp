@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "single_panel/connect_rules.h"
@@ -44,8 +45,8 @@ void MainFrm::connectSetting() {
         return false;
     });
     connect(w.CmdDefault, &QPushButton::clicked, this, [this] { CmdDefault_Click(); });
-    // The procedure runs on by itself; it throws nothing.
-    connect(w.CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(w.CmdOK, &QPushButton::clicked, this,
+            [this] { platform::startDetached("CmdOK_Click", CmdOK_Click()); });
 }
 
 void MainFrm::CmdDefault_Click() {
@@ -121,11 +122,15 @@ QCoro::Task<> MainFrm::CmdOK_Click() {
     co_await Delay(kSettingPause);
     if (!opening->live() || !window_)
         co_return;
+    // The output state at power-on goes out only when one is chosen: neither is, when the
+    // supply's own could not be read, and a guess must not overwrite it.
     const bool onAtPowerOn = window_->OptOutput[0]->isChecked();
-    co_await FutComm(Request::poww(onAtPowerOn ? protocol::Output::On : protocol::Output::Off),
-                     CallSite::SettingPoww);
-    if (!opening->live())
-        co_return;
+    if (onAtPowerOn || window_->OptOutput[1]->isChecked()) {
+        co_await FutComm(Request::poww(onAtPowerOn ? protocol::Output::On : protocol::Output::Off),
+                         CallSite::SettingPoww);
+        if (!opening->live())
+            co_return;
+    }
     if (limit != state.Uvl) {
         state.Uvl = limit;
         showStatusPanels({7});
