@@ -1,14 +1,24 @@
-// The single-supply panel polling an emulated supply at 9600 baud for about 10 s: the measured
-// tick period over its 400 ms, the ratio of front-panel reads to measured-value reads, and the
-// CPU share of one core that the program's thread used meanwhile.
+// The single-supply panel polling an emulated supply at 9600 baud, with the frame shown: the
+// measured tick period over its 400 ms, the ratio of front-panel reads to measured-value reads,
+// and the CPU share of one core that the whole process used meanwhile (every thread of it; the
+// emulator runs as a child process of its own, which this figure does not count), next to that
+// of the program's thread alone.
+//
+//     xvfb-run -a build/bench/single_panel_poll_bench [seconds]   (default 30)
+//
+// Under an X server the window is drawn as on a desktop; without one the bench falls back to
+// Qt's offscreen platform and says so.
 
-#include "emulators/supply_bus.h"
 #include "shell/mdi_frm.h"
 #include "shell/program_settings.h"
 #include "single_panel/main_frm.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,12 +30,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace std::chrono;
 
-constexpr auto kRun = seconds(10);
+constexpr seconds kDefaultRun{30};
 constexpr double kTickMs = 400;
+constexpr const char* kSupply = "00:40V/5A,v=12.3,i=1.5";
 
 double threadCpuSeconds() {
     timespec t{};
@@ -33,27 +46,71 @@ double threadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Every thread of this process, its children not included.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Measure {
+    double processCpu = 0;
+    double threadCpu = 0;
+    steady_clock::time_point wall;
+    qint64 logLines = 0; // lines of the emulator's log when the measurement began
+};
+
+Measure now(const QString& logPath) {
+    QFile log(logPath);
+    qint64 lines = 0;
+    if (log.open(QIODevice::ReadOnly))
+        lines = log.readAll().count('\n');
+    return {processCpuSeconds(), threadCpuSeconds(), steady_clock::now(), lines};
+}
+
 // Opens the panel, then starts measuring once it has connected and its poll timer runs. A free
 // function with reference parameters, so nothing it uses lives in a temporary lambda object.
-QCoro::Task<> openAndStartMeasuring(MDIFrm& frame, emulators::SupplyBus& line, double& cpuStart,
-                                    steady_clock::time_point& wallStart) {
+QCoro::Task<> openAndMeasure(MDIFrm& frame, const QString& logPath, seconds run, Measure& start) {
     co_await frame.MnuSC_S_Click();
-    line.log().clear();
-    cpuStart = threadCpuSeconds();
-    wallStart = steady_clock::now();
-    QTimer::singleShot(kRun, Qt::PreciseTimer, qApp, [] { QCoreApplication::quit(); });
+    start = now(logPath);
+    // exit(), not quit(): quit() asks the shown frame to close, which runs its closing steps.
+    QTimer::singleShot(run, Qt::PreciseTimer, qApp, [] { QCoreApplication::exit(0); });
+}
+
+// The emulator as a child process; its first line of output is the device path.
+bool startEmulator(QProcess& emulator, const QString& logPath, QString& device) {
+    const QString tool = QCoreApplication::applicationDirPath() + "/../emulators/supply-emulator";
+    emulator.setProgram(tool);
+    emulator.setArguments({"--supply", kSupply, "--log", logPath});
+    emulator.start();
+    if (!emulator.waitForStarted(5000) || !emulator.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(tool));
+        return false;
+    }
+    device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
+    return !device.isEmpty();
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool display =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const seconds run = argc > 1 ? seconds(std::max(1, std::atoi(argv[1]))) : kDefaultRun;
 
-    emulators::SupplyBus line({emulators::parseSupplyConfig("00:40V/5A,v=12.3,i=1.5")});
-    setenv("COM1", line.portPath().c_str(), 1);
     QTemporaryDir folder;
+    const QString logPath = folder.filePath("traffic.jsonl");
+    QProcess emulator;
+    QString device;
+    if (!startEmulator(emulator, logPath, device))
+        return 1;
+    setenv("COM1", device.toLocal8Bit().constData(), 1);
     shell::programSettings().folder = folder.path();
     shell::programSettings().databasePassword = QStringLiteral("bench");
 
@@ -66,26 +123,38 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(error));
         return 1;
     }
+    frame.show();
 
-    double cpuStart = 0;
-    steady_clock::time_point wallStart;
-    QCoro::Task<> opening = openAndStartMeasuring(frame, line, cpuStart, wallStart);
+    Measure start;
+    QCoro::Task<> opening = openAndMeasure(frame, logPath, run, start);
     app.exec();
-    const double cpu = threadCpuSeconds() - cpuStart;
-    const double wall = duration<double>(steady_clock::now() - wallStart).count();
+    const Measure end = now(logPath);
+    emulator.terminate();
+    emulator.waitForFinished(3000);
 
-    std::vector<steady_clock::time_point> reads;
-    std::string kinds; // "P" for GPAL, "D" for GETD, in order
-    for (const auto& entry : line.log().entries()) {
-        if (entry.direction != emulators::TrafficEntry::Direction::Received)
+    // The reads of the measured span, from the emulator's log.
+    std::vector<double> reads; // s on the emulator's clock
+    std::string kinds;         // "P" for GPAL, "D" for GETD, in order
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no traffic log\n");
+        return 1;
+    }
+    qint64 line = 0;
+    while (!log.atEnd()) {
+        const QByteArray text = log.readLine();
+        if (line++ < start.logLines)
             continue;
-        const bool isGpal = entry.text.rfind("GPAL", 0) == 0;
-        if (isGpal || entry.text.rfind("GETD", 0) == 0) {
-            reads.push_back(entry.at);
+        const QJsonObject entry = QJsonDocument::fromJson(text).object();
+        if (entry.value("dir").toString() != "rx")
+            continue;
+        const QString frameText = entry.value("text").toString();
+        const bool isGpal = frameText.startsWith("GPAL");
+        if (isGpal || frameText.startsWith("GETD")) {
+            reads.push_back(entry.value("t").toDouble());
             kinds += isGpal ? 'P' : 'D';
         }
     }
-    line.stop();
     // The ratio over whole rounds: from the first front-panel read up to the last one.
     const auto first = kinds.find('P');
     const auto last = kinds.rfind('P');
@@ -96,12 +165,16 @@ int main(int argc, char* argv[]) {
     const std::string rounds = kinds.substr(first, last - first);
     const auto gpal = std::count(rounds.begin(), rounds.end(), 'P');
     const auto getd = std::count(rounds.begin(), rounds.end(), 'D');
-    const double periodMs = duration<double, std::milli>(reads.back() - reads.front()).count() /
-                            double(reads.size() - 1);
-    std::printf("reads: %zu in %.1f s: %s\n", reads.size(), wall, kinds.c_str());
+    const double periodMs = (reads.back() - reads.front()) * 1000 / double(reads.size() - 1);
+    const double wall = duration<double>(end.wall - start.wall).count();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("reads: %zu in %.1f s\n", reads.size(), wall);
     std::printf("tick period / 400 ms: %.4f (%+.2f%%)\n", periodMs / kTickMs,
                 (periodMs / kTickMs - 1) * 100);
-    std::printf("GPAL:GETD = 1:%.2f\n", double(getd) / gpal);
-    std::printf("CPU share of one core (program thread): %.2f%%\n", cpu / wall * 100);
+    std::printf("GPAL:GETD = 1:%.2f\n", double(getd) / double(gpal));
+    std::printf("CPU share of one core, whole process: %.2f%%\n",
+                (end.processCpu - start.processCpu) / wall * 100);
+    std::printf("CPU share of one core, program thread: %.2f%%\n",
+                (end.threadCpu - start.threadCpu) / wall * 100);
     return 0;
 }

@@ -26,32 +26,36 @@ void removeFiles(const QString& path) {
 
 } // namespace
 
-std::vector<FieldDef> tb1Fields() {
-    return {typed("Add", FieldType::Integer), text("ED1", 2), text("ED2", 2), text("ED3", 2),
-            text("ED4", 2)};
+const std::vector<FieldDef>& tb1Fields() {
+    static const std::vector<FieldDef> fields = {typed("Add", FieldType::Integer), text("ED1", 2),
+                                                 text("ED2", 2), text("ED3", 2), text("ED4", 2)};
+    return fields;
 }
 
-std::vector<FieldDef> reportFields() {
-    return {text("SN", 16), text("Step", 3), text("SV", 6), text("DV", 6),
-            text("OV", 6),  text("SC", 6),   text("DC", 6), text("OC", 6)};
+const std::vector<FieldDef>& reportFields() {
+    static const std::vector<FieldDef> fields = {text("SN", 16), text("Step", 3), text("SV", 6),
+                                                 text("DV", 6),  text("OV", 6),   text("SC", 6),
+                                                 text("DC", 6),  text("OC", 6)};
+    return fields;
 }
 
-std::vector<FieldDef> snsFields() {
-    return {text("SN", 16),
-            text("ModelClt", 16),
-            text("MaxV", 6),
-            text("MaxC", 6),
-            text("TEquipment", 32),
-            text("AmbientTemp", 3),
-            text("TestByP31", 24),
-            text("TestByQA", 24),
-            typed("DateP31", FieldType::Date),
-            typed("DateQA", FieldType::Date),
-            text("Pass", 6),
-            typed("CTimeD", FieldType::Single),
-            typed("CTimeV", FieldType::Single),
-            typed("CTimeC", FieldType::Single),
-            typed("TTime", FieldType::Integer)};
+const std::vector<FieldDef>& snsFields() {
+    static const std::vector<FieldDef> fields = {text("SN", 16),
+                                                 text("ModelClt", 16),
+                                                 text("MaxV", 6),
+                                                 text("MaxC", 6),
+                                                 text("TEquipment", 32),
+                                                 text("AmbientTemp", 3),
+                                                 text("TestByP31", 24),
+                                                 text("TestByQA", 24),
+                                                 typed("DateP31", FieldType::Date),
+                                                 typed("DateQA", FieldType::Date),
+                                                 text("Pass", 6),
+                                                 typed("CTimeD", FieldType::Single),
+                                                 typed("CTimeV", FieldType::Single),
+                                                 typed("CTimeC", FieldType::Single),
+                                                 typed("TTime", FieldType::Integer)};
+    return fields;
 }
 
 DatabaseOutcome openCalibrationDatabase(const QString& path, const QString& password) {

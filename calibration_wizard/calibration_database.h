@@ -11,10 +11,11 @@
 // "Calibration.dt", the recalibration database of station modes 0-2.
 namespace calibration_wizard {
 
-// The fields of the three tables, in the order of their columns.
-std::vector<platform::db::FieldDef> tb1Fields();    // Add, ED1-ED4: the EEPROM editor's image
-std::vector<platform::db::FieldDef> reportFields(); // the spot rows of the latest stored tests
-std::vector<platform::db::FieldDef> snsFields();    // one summary record per serial number
+// The fields of the three tables, in the order of their columns; the records' writers and
+// readers (calibration_records) use the same lists.
+const std::vector<platform::db::FieldDef>& tb1Fields(); // Add, ED1-ED4: the EEPROM editor's image
+const std::vector<platform::db::FieldDef>& reportFields(); // spot rows of the latest stored tests
+const std::vector<platform::db::FieldDef>& snsFields();    // one summary record per serial number
 
 // The EEPROM editor's record source: TB1 in row order. "Add" is an SQL keyword, so quoted.
 inline constexpr char kEepromEditorSource[] = "SELECT * FROM TB1 ORDER BY \"Add\"";

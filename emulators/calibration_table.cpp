@@ -56,6 +56,13 @@ SupplyKind kindForRating(double ratedVolts) {
     }
 }
 
+std::optional<RowRange> tableRows(SupplyKind kind, CalTable table) {
+    const auto ladder = ladderFor(kind, table);
+    if (!ladder)
+        return std::nullopt;
+    return RowRange{ladder->firstRow, ladder->lastRow};
+}
+
 std::optional<CellRef> cellForSetValue(SupplyKind kind, CalTable table, double setValue) {
     const auto ladder = ladderFor(kind, table);
     if (!ladder)

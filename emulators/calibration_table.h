@@ -19,6 +19,15 @@ struct CellRef {
     bool operator==(const CellRef&) const = default;
 };
 
+// The rows that hold a model's table, first and last included.
+struct RowRange {
+    int first = 0;
+    int last = 0;
+};
+
+// nullopt for a model without tables.
+std::optional<RowRange> tableRows(SupplyKind kind, CalTable table);
+
 // The cell that serves a set value: cell c of row r stands for a*r + (a/4)*c + d, so the cells
 // run in one even ladder through the table's rows; the nearest rung serves the set value (a
 // value half-way goes up), and values beyond the table use its first or last cell.

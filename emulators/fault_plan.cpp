@@ -34,8 +34,8 @@ char oneChar(std::string_view item, std::string_view text) {
 } // namespace
 
 bool FaultPlan::empty() const {
-    return !silence && !truncateTo && okShift == 0 && trailing.empty() && !duplicate &&
-           lateBy.count() == 0 && !gpalFlag && !separator && !unused;
+    return !silence && !overwrite && !truncateTo && okShift == 0 && trailing.empty() &&
+           !duplicate && lateBy.count() == 0 && !gpalFlag && !separator && !unused;
 }
 
 bool FaultPlan::appliesTo(std::string_view word) const {
@@ -58,6 +58,16 @@ FaultPlan parseFaultPlan(std::string_view notation) {
         if (key == "none" || key.empty()) {
         } else if (key == "silence") {
             plan.silence = true;
+        } else if (key == "put") {
+            needValue();
+            const auto colon = value.find(':');
+            const int position =
+                colon == std::string_view::npos ? 0 : signedNumber(item, value.substr(0, colon));
+            if (position < 1 || colon + 1 >= value.size())
+                throw std::invalid_argument("fault item '" + std::string(item) +
+                                            "' needs POSITION:TEXT, position from 1");
+            plan.overwrite =
+                Overwrite{static_cast<std::size_t>(position), std::string(value.substr(colon + 1))};
         } else if (key == "truncate") {
             needValue();
             plan.truncateTo = std::max(0, signedNumber(item, value));
@@ -80,6 +90,9 @@ FaultPlan parseFaultPlan(std::string_view notation) {
             needValue();
             for (std::string_view words = value; !words.empty();)
                 plan.commands.insert(std::string(nextItem(words, '+')));
+        } else if (key == "after") {
+            needValue();
+            plan.after = std::max(0, signedNumber(item, value));
         } else if (key == "times") {
             needValue();
             plan.times = std::max(0, signedNumber(item, value));
@@ -95,6 +108,8 @@ std::string describe(const FaultPlan& plan) {
     auto add = [&](const std::string& item) { text += (text.empty() ? "" : ",") + item; };
     if (plan.silence)
         add("silence");
+    if (plan.overwrite)
+        add("put=" + std::to_string(plan.overwrite->position) + ":" + plan.overwrite->text);
     if (plan.truncateTo)
         add("truncate=" + std::to_string(*plan.truncateTo));
     if (plan.okShift != 0)
@@ -117,12 +132,20 @@ std::string describe(const FaultPlan& plan) {
             words += (words.empty() ? "" : "+") + w;
         add("only=" + words);
     }
+    if (plan.after != 0)
+        add("after=" + std::to_string(plan.after));
     if (plan.times != 0)
         add("times=" + std::to_string(plan.times));
     return text.empty() ? "none" : text;
 }
 
 std::string disturbReply(const FaultPlan& plan, std::string reply) {
+    if (plan.overwrite) {
+        // A reply shorter than the place gets the text at its end.
+        const std::size_t at = std::min(plan.overwrite->position - 1, reply.size());
+        reply.replace(at, std::min(plan.overwrite->text.size(), reply.size() - at),
+                      plan.overwrite->text);
+    }
     if (plan.okShift != 0) {
         const auto ok = reply.rfind("OK");
         if (ok != std::string::npos) {

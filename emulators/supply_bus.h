@@ -1,16 +1,13 @@
 #pragma once
 
-#include "emulators/pseudo_terminal.h"
+#include "emulators/paced_line.h"
 #include "emulators/supply_model.h"
-#include "emulators/traffic_log.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace emulators {
@@ -39,14 +36,14 @@ public:
     SupplyBus& operator=(const SupplyBus&) = delete;
 
     // The device path that programs open.
-    const std::string& portPath() const { return pty_.slavePath(); }
+    const std::string& portPath() const { return line_.portPath(); }
 
     bool hasSupply(int address) const;
     SupplyModel& supply(int address); // throws std::out_of_range
     std::vector<int> addresses() const;
 
-    TrafficLog& log() { return log_; }
-    const TrafficLog& log() const { return log_; }
+    TrafficLog& log() { return line_.log(); }
+    const TrafficLog& log() const { return line_.log(); }
 
     void setPacing(bool on);
     void setAnswerDelay(std::chrono::microseconds delay);
@@ -55,36 +52,11 @@ public:
     void stop();
 
 private:
-    struct Transmission {
-        Clock::time_point start; // when the first character may go out
-        std::string text;
-        std::size_t sent = 0;
-        Clock::time_point firstOut;
-        int address = -1;
-        std::string note;
-    };
-
-    void serve();
-    void receive(Clock::time_point now);
     void handleFrame(const std::string& frame, Clock::time_point now);
-    // Writes what is due; returns when the next character is due (max() when idle).
-    Clock::time_point transmit(Clock::time_point now);
-    void wake();
 
     std::array<std::unique_ptr<SupplyModel>, 32> supplies_;
-    PseudoTerminal pty_;
-    TrafficLog log_;
-    std::atomic<bool> pacing_;
-    std::atomic<std::chrono::nanoseconds::rep> characterTime_;
+    PacedLine line_;
     std::atomic<std::chrono::microseconds::rep> answerDelay_;
-    std::atomic<bool> stopping_{false};
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    // Owned by the serving thread.
-    std::string inbox_;
-    std::deque<Transmission> outbox_;
-    Clock::time_point lineFreeAt_{};
-    std::thread thread_;
 };
 
 } // namespace emulators

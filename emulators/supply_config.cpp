@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace emulators {
 
@@ -43,10 +44,34 @@ double load(std::string_view item, std::string_view text) {
         return kOpenCircuit;
     if (text == "short")
         return 0.0;
+    if (text == "shunt")
+        return kShuntOhms;
     const double ohms = number(item, text);
     if (ohms < 0)
         fail("negative load in", item);
     return ohms;
+}
+
+// "V/I": two whole counts within a cell's range.
+std::pair<int, int> cellCounts(std::string_view item, std::string_view text) {
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos)
+        fail("expected VOLTCOUNTS/AMPCOUNTS in", item);
+    auto counts = [&](std::string_view part) {
+        const double value = number(item, part);
+        if (value != std::trunc(value) || value < -127 || value > 127)
+            fail("cell counts are whole numbers from -127 to 127 in", item);
+        return static_cast<int>(value);
+    };
+    return {counts(text.substr(0, slash)), counts(text.substr(slash + 1))};
+}
+
+TenAmpRating tenAmpRating(std::string_view item, std::string_view text) {
+    if (text == "1000")
+        return TenAmpRating::FourDigits;
+    if (text == "100")
+        return TenAmpRating::ThreeDigits;
+    fail("expected 1000 or 100 in", item);
 }
 
 } // namespace
@@ -106,6 +131,12 @@ SupplySettings parseSupplySettings(std::string_view text) {
             s.ampsPerCount = number(item, value);
         else if (key == "serial")
             s.serialNumber = std::string(value);
+        else if (key == "cells") {
+            const auto [volts, amps] = cellCounts(item, value);
+            s.voltCellCounts = volts;
+            s.ampCellCounts = amps;
+        } else if (key == "gmax10")
+            s.tenAmpRating = tenAmpRating(item, value);
         else
             fail("unknown setting", item);
     }

@@ -51,7 +51,11 @@ Response SupplyModel::respond(std::string_view word, std::string_view parameter,
         response.note = "unknown command";
         return response;
     }
-    const bool disturbed = !faults_.empty() && faults_.appliesTo(word);
+    bool disturbed = !faults_.empty() && faults_.appliesTo(word);
+    if (disturbed && faults_.after > 0) {
+        --faults_.after;
+        disturbed = false;
+    }
     ReplyStyle style;
     if (disturbed) {
         style.separator = faults_.separator.value_or(style.separator);
@@ -364,9 +368,24 @@ void SupplyModel::applyLocked(const SupplySettings& s) {
         loadOhms_ = *s.loadOhms;
     if (s.serialNumber)
         eeprom_.setSerialNumber(*s.serialNumber);
+    if (s.tenAmpRating)
+        tenAmpRating_ = *s.tenAmpRating;
+    if (s.voltCellCounts)
+        setTableCells(CalTable::Voltage, *s.voltCellCounts);
+    if (s.ampCellCounts)
+        setTableCells(CalTable::Current, *s.ampCellCounts);
     // Setting the values again also picks up new gains and limits.
     setVoltage(s.setVolts ? scaled(*s.setVolts, 10) : set_.deciVolts);
     setCurrent(s.setAmps ? scaled(*s.setAmps, 100) : set_.centiAmps);
+}
+
+void SupplyModel::setTableCells(CalTable table, int counts) {
+    const auto rows = tableRows(kind_, table);
+    if (!rows)
+        return;
+    for (int row = rows->first; row <= rows->last; ++row)
+        for (int cell = 1; cell <= 4; ++cell)
+            eeprom_.setCellCounts(CellRef{row, cell}, counts);
 }
 
 void SupplyModel::setLoad(double ohms) {

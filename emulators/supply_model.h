@@ -137,6 +137,7 @@ private:
     Measurement trueOutputLocked() const;
     Measurement reportedLocked() const;
     void applyLocked(const SupplySettings& settings);
+    void setTableCells(CalTable table, int counts);
 
     const int address_;
     const double ratedVolts_;
@@ -162,6 +163,7 @@ private:
     LinearError voltOutputError_, ampOutputError_, voltReadError_, ampReadError_;
     double voltsPerCount_ = 0.0;
     double ampsPerCount_ = 0.0;
+    TenAmpRating tenAmpRating_ = TenAmpRating::FourDigits;
     EepromImage eeprom_;
     std::array<ProgramStep, kProgramSteps> program_{};
     std::array<Preset, kPresets> presets_{};

@@ -23,8 +23,11 @@ std::string display(const std::string& text, int places) {
 } // namespace
 
 std::string SupplyModel::gmax(const ReplyStyle& style) const {
-    return zeroPadded(std::lround(ratedVolts_ * 10), 3) +
-           ampereField(static_cast<int>(std::lround(ratedAmps_ * 100)), style.separator) + "OK\r";
+    const int centiAmps = static_cast<int>(std::lround(ratedAmps_ * 100));
+    const std::string amps = centiAmps >= 1000 && tenAmpRating_ == TenAmpRating::ThreeDigits
+                                 ? zeroPadded(std::lround(ratedAmps_ * 10), 3) + style.separator
+                                 : ampereField(centiAmps, style.separator);
+    return zeroPadded(std::lround(ratedVolts_ * 10), 3) + amps + "OK\r";
 }
 
 std::string SupplyModel::setValueFields(const ReplyStyle& style) const {

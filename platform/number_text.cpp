@@ -167,7 +167,7 @@ struct Scan {
     bool significant = false;
 };
 
-Scan scanNumber(const QString& text, qsizetype pos) {
+Scan scanNumber(QStringView text, qsizetype pos) {
     Scan s;
     qsizetype i = pos;
     const auto at = [&](qsizetype k) { return k < text.size() ? text[k] : QChar(); };
@@ -236,7 +236,7 @@ double scannedValue(const Scan& s) {
 
 } // namespace
 
-double leadingNumber(const QString& text) {
+double leadingNumber(QStringView text) {
     qsizetype pos = 0;
     while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
         ++pos;
@@ -244,8 +244,8 @@ double leadingNumber(const QString& text) {
     return s.length > 0 ? scannedValue(s) : 0.0;
 }
 
-bool parseNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
+bool parseNumber(QStringView text, double* value) {
+    const QStringView t = text.trimmed();
     const Scan s = scanNumber(t, 0);
     if (s.length == 0 || s.length != t.size())
         return false;

@@ -15,11 +15,11 @@ namespace platform {
 // decimal point, an optional exponent ("1.5E3"); reading stops at the first character that
 // cannot continue the number, and a text that begins with no number gives 0 ("12.3V" -> 12.3,
 // "12,5" -> 12, "abc" -> 0). A number too large for a double gives +/- infinity.
-double leadingNumber(const QString& text);
+double leadingNumber(QStringView text);
 
 // The value of a text that is a number as a whole (blanks around it allowed, "." as decimal
 // point, optional sign and exponent); false for anything else, the empty text included.
-bool parseNumber(const QString& text, double* value);
+bool parseNumber(QStringView text, double* value);
 
 // Writes value by a format pattern: a run of "0" digit places with at most one "." inside
 // ("0.0", "00.0", "000", "0.00"), with literal text around it ("0.0V"). The integer part has at

@@ -47,4 +47,9 @@ bool PrintedPage::endDoc() {
     return ok;
 }
 
+void PrintedPage::abortDoc() {
+    abandonDocument();
+    setPosition(0, 0);
+}
+
 } // namespace platform

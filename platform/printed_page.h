@@ -12,6 +12,21 @@ struct PageFont {
     bool italic = false;
 };
 
+// One drawing operation as a page keeps it until its document ends (a recording page for good),
+// coordinates in millimetres.
+struct PageOperation {
+    enum class Kind { Text, Line, Rectangle, NewPage, EndDoc, Abort };
+    Kind kind = Kind::Text;
+    double x1 = 0; // text: its top-left corner
+    double y1 = 0;
+    double x2 = 0; // lines and rectangles: the second point
+    double y2 = 0;
+    QString text{};
+    PageFont font{};  // texts
+    QColor colour{};  // texts, lines and rectangles
+    int penWidth = 0; // lines and rectangles, dots of 1/600 inch
+};
+
 // A sheet to print on, in millimetres from the top-left corner of the printable area (x to the
 // right, y downwards), with a current position, font, colour and pen width that the drawing
 // operations use and move as the programs' print routines expect:
@@ -20,7 +35,8 @@ struct PageFont {
 // - line() and rectangle() leave the current position at their second point, so lineTo() goes
 //   on from there.
 // Drawing starts the document; endDoc() ends it and sends it out, after which the next drawing
-// starts a new document.
+// starts a new document. abortDoc() drops the document under way instead: nothing of it is
+// printed or written.
 class PrintedPage {
 public:
     virtual ~PrintedPage() = default;
@@ -63,6 +79,10 @@ public:
     void newPage();
     // Ends the document; false when it could not be produced.
     bool endDoc();
+    // Abandons the document under way; the next drawing starts a new one.
+    void abortDoc();
+    // The last document was cancelled by the printer or its driver instead of being printed.
+    virtual bool cancelled() const { return false; }
 
 protected:
     struct Size {
@@ -80,6 +100,7 @@ protected:
     virtual void drawRectangle(double x1, double y1, double x2, double y2, const Pen& pen) = 0;
     virtual void startNewPage() = 0;
     virtual bool finishDocument() = 0;
+    virtual void abandonDocument() = 0;
 
 private:
     Pen pen(const QColor& colour) const { return {colour, drawWidth_}; }

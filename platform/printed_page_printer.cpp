@@ -1,6 +1,7 @@
 #include "platform/printed_page_printer.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -13,19 +14,35 @@ constexpr double kMillimetresPerInch = 25.4;
 
 PrinterPage::PrinterPage(const QString& pdfPath, Output output)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (output == Output::Pdf || QPrinterInfo::availablePrinters().isEmpty()) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (output == Output::Pdf || printers.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdfPath);
+        return;
+    }
+    // The first installed printer whose name is the default's; without one the default stays.
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    for (const QPrinterInfo& info : printers) {
+        if (info.printerName() == defaultName) {
+            printer_->setPrinterName(info.printerName());
+            break;
+        }
     }
 }
 
-PrinterPage::~PrinterPage() {
-    if (painter_.isActive())
-        painter_.end();
-}
+PrinterPage::~PrinterPage() = default;
 
 QString PrinterPage::pdfPath() const {
     return printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+}
+
+QString PrinterPage::printerName() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat ? QString() : printer_->printerName();
+}
+
+void PrinterPage::setPaper(const QPageSize& size, const QMarginsF& marginsMm) {
+    printer_->setPageSize(size);
+    printer_->setPageMargins(marginsMm, QPageLayout::Millimeter);
 }
 
 double PrinterPage::width() const {
@@ -37,7 +54,9 @@ double PrinterPage::height() const {
 }
 
 void PrinterPage::setLandscape(bool landscape) {
-    printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The orientation belongs to the document; one under way keeps its own.
+    if (pending_.empty())
+        printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 double PrinterPage::dotsPerMillimetre() const {
@@ -45,25 +64,19 @@ double PrinterPage::dotsPerMillimetre() const {
 }
 
 QFont PrinterPage::qtFont(const PageFont& font) const {
-    QFont f(font.name);
+    // No name: the application's default face, the same for every size and weight.
+    QFont f = font.name.isEmpty() ? QFont() : QFont(font.name);
     f.setPointSizeF(font.size > 0 ? font.size : 1);
     f.setBold(font.bold);
     f.setItalic(font.italic);
     return f;
 }
 
-QPen PrinterPage::qtPen(const Pen& pen) const {
-    QPen p(pen.colour, pen.width * printer_->resolution() / kPenDotsPerInch);
+QPen PrinterPage::qtPen(const QColor& colour, int width) const {
+    QPen p(colour, width * printer_->resolution() / kPenDotsPerInch);
     p.setCapStyle(Qt::RoundCap);
     p.setJoinStyle(Qt::RoundJoin);
     return p;
-}
-
-// The document starts with its first drawing, so that the orientation set before it applies.
-bool PrinterPage::started() {
-    if (!painter_.isActive() && !failed_)
-        failed_ = !painter_.begin(printer_.get());
-    return painter_.isActive();
 }
 
 PrintedPage::Size PrinterPage::measure(const QString& text, const PageFont& font) const {
@@ -74,46 +87,88 @@ PrintedPage::Size PrinterPage::measure(const QString& text, const PageFont& font
 
 void PrinterPage::drawText(double x, double y, const QString& text, const PageFont& font,
                            const QColor& colour) {
-    if (!started())
-        return;
-    const QFont f = qtFont(font);
-    painter_.setFont(f);
-    painter_.setPen(colour);
-    const double perMm = dotsPerMillimetre();
-    // The position is the top of the text; QPainter places text by its baseline.
-    const QFontMetricsF metrics(f, printer_.get());
-    painter_.drawText(QPointF(x * perMm, y * perMm + metrics.ascent()), text);
+    pending_.push_back({.kind = PageOperation::Kind::Text,
+                        .x1 = x,
+                        .y1 = y,
+                        .text = text,
+                        .font = font,
+                        .colour = colour});
 }
 
 void PrinterPage::drawLine(double x1, double y1, double x2, double y2, const Pen& pen) {
-    if (!started())
-        return;
-    const double perMm = dotsPerMillimetre();
-    painter_.setPen(qtPen(pen));
-    painter_.drawLine(QPointF(x1 * perMm, y1 * perMm), QPointF(x2 * perMm, y2 * perMm));
+    pending_.push_back({.kind = PageOperation::Kind::Line,
+                        .x1 = x1,
+                        .y1 = y1,
+                        .x2 = x2,
+                        .y2 = y2,
+                        .colour = pen.colour,
+                        .penWidth = pen.width});
 }
 
 void PrinterPage::drawRectangle(double x1, double y1, double x2, double y2, const Pen& pen) {
-    if (!started())
-        return;
-    const double perMm = dotsPerMillimetre();
-    painter_.setPen(qtPen(pen));
-    painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(
-        QRectF(QPointF(x1 * perMm, y1 * perMm), QPointF(x2 * perMm, y2 * perMm)).normalized());
+    pending_.push_back({.kind = PageOperation::Kind::Rectangle,
+                        .x1 = x1,
+                        .y1 = y1,
+                        .x2 = x2,
+                        .y2 = y2,
+                        .colour = pen.colour,
+                        .penWidth = pen.width});
 }
 
 void PrinterPage::startNewPage() {
-    if (started())
+    pending_.push_back({.kind = PageOperation::Kind::NewPage});
+}
+
+void PrinterPage::replay(QPainter& painter, const PageOperation& op) {
+    const double perMm = dotsPerMillimetre();
+    switch (op.kind) {
+    case PageOperation::Kind::Text: {
+        const QFont f = qtFont(op.font);
+        painter.setFont(f);
+        painter.setPen(op.colour);
+        // The position is the top of the text; QPainter places text by its baseline.
+        const QFontMetricsF metrics(f, printer_.get());
+        painter.drawText(QPointF(op.x1 * perMm, op.y1 * perMm + metrics.ascent()), op.text);
+        break;
+    }
+    case PageOperation::Kind::Line:
+        painter.setPen(qtPen(op.colour, op.penWidth));
+        painter.drawLine(QPointF(op.x1 * perMm, op.y1 * perMm),
+                         QPointF(op.x2 * perMm, op.y2 * perMm));
+        break;
+    case PageOperation::Kind::Rectangle:
+        painter.setPen(qtPen(op.colour, op.penWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(
+            QRectF(QPointF(op.x1 * perMm, op.y1 * perMm), QPointF(op.x2 * perMm, op.y2 * perMm))
+                .normalized());
+        break;
+    case PageOperation::Kind::NewPage:
         printer_->newPage();
+        break;
+    case PageOperation::Kind::EndDoc:
+    case PageOperation::Kind::Abort:
+        break;
+    }
 }
 
 bool PrinterPage::finishDocument() {
-    const bool wasFailed = failed_;
-    failed_ = false;
-    if (!painter_.isActive())
-        return !wasFailed;
-    return painter_.end();
+    cancelled_ = false;
+    const std::vector<PageOperation> document = std::exchange(pending_, {});
+    if (document.empty())
+        return true;
+    QPainter painter;
+    if (!painter.begin(printer_.get()))
+        return false;
+    for (const PageOperation& op : document)
+        replay(painter, op);
+    const bool ended = painter.end();
+    cancelled_ = printer_->printerState() == QPrinter::Aborted;
+    return ended && !cancelled_;
+}
+
+void PrinterPage::abandonDocument() {
+    pending_.clear();
 }
 
 } // namespace platform

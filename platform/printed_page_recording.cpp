@@ -60,4 +60,8 @@ bool RecordingPage::finishDocument() {
     return true;
 }
 
+void RecordingPage::abandonDocument() {
+    ops_.push_back({.kind = PageOperation::Kind::Abort});
+}
+
 } // namespace platform

@@ -6,20 +6,6 @@
 
 namespace platform {
 
-// One drawing operation as a recording page keeps it, coordinates in millimetres.
-struct PageOperation {
-    enum class Kind { Text, Line, Rectangle, NewPage, EndDoc };
-    Kind kind = Kind::Text;
-    double x1 = 0; // text: its top-left corner
-    double y1 = 0;
-    double x2 = 0; // lines and rectangles: the second point
-    double y2 = 0;
-    QString text{};
-    PageFont font{};  // texts
-    QColor colour{};  // texts, lines and rectangles
-    int penWidth = 0; // lines and rectangles, dots of 1/600 inch
-};
-
 // A page that draws nothing and keeps the list of operations, for tests of print routines.
 // Texts are measured by a fixed rule so that tests can compute positions: every character is
 // half the font size wide and a line is 1.2 times the font size high (points of 25.4 / 72 mm).
@@ -45,6 +31,7 @@ protected:
     void drawRectangle(double x1, double y1, double x2, double y2, const Pen& pen) override;
     void startNewPage() override;
     bool finishDocument() override;
+    void abandonDocument() override;
 
 private:
     static PageOperation shape(PageOperation::Kind kind, double x1, double y1, double x2, double y2,

@@ -42,23 +42,57 @@ double levelY(double value, float min, float max, double defaultSpan) {
     return (value - double(min)) * kTop / span;
 }
 
+SegmentWalk screenWalk(int interval, const ChartRanges& r) {
+    return {interval, r.ChartTStart, r.ChartTEnd, SegmentWindow::Screen, true, std::nullopt};
+}
+
+SegmentWalk printedWalk(int interval, std::int32_t start, std::int32_t end) {
+    return {interval, start, end, SegmentWindow::Printed, true, std::int64_t(end) - 1};
+}
+
+std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk) {
+    std::vector<int> drawn;
+    const auto& volts = log[0];
+    // Ages in 64 bits: the window's ends may lie anywhere in 32-bit seconds.
+    const std::int64_t step = walk.interval;
+    std::int64_t newestFrom = 0; // the newer sample's age is at least this
+    std::int64_t olderTo = 0;    // the segment's far end (newer or older sample) at most this
+    std::int64_t farEnd = 0;     // 0: the newer sample is tested against olderTo, 1: the older
+    if (walk.window == SegmentWindow::Screen) {
+        newestFrom = std::int64_t(walk.start) - step;
+        olderTo = walk.end;
+    } else {
+        // Nothing can be placed without a time per sample and a window to spread it over.
+        if (step <= 0 || walk.end <= walk.start)
+            return drawn;
+        newestFrom = walk.start % step == 0 ? walk.start : std::int64_t(walk.start) - step;
+        olderTo = walk.end % step == 0 ? walk.end : std::int64_t(walk.end) + step;
+        farEnd = 1;
+    }
+    for (int i = 0; i + 1 < kLogSamples; ++i) {
+        if (walk.stopAtEndMark && volts[i] == kLogEnd)
+            break;
+        const int j = i + 1;
+        const std::int64_t newer = step * i;
+        const std::int64_t far = step * (i + farEnd);
+        if (step > 0 && far > olderTo)
+            break; // every later segment is older still
+        if (far <= olderTo && newer >= newestFrom && volts[i] >= 0 && volts[j] >= 0)
+            drawn.push_back(i);
+        if (walk.lastSegment && i >= *walk.lastSegment)
+            break;
+    }
+    return drawn;
+}
+
 std::vector<TraceSegment> chartSegments(const LogValues& log, int interval, const ChartRanges& r) {
     std::vector<TraceSegment> segments;
     const auto& volts = log[0];
     const auto& amps = log[1];
-    // Ages in 64 bits: the window's ends may lie anywhere in 32-bit seconds.
     const std::int64_t step = interval;
-    const std::int64_t newest = std::int64_t(r.ChartTStart) - step;
-    for (int i = 0; i + 1 < kLogSamples; ++i) {
-        if (volts[i] == kLogEnd)
-            break;
-        const std::int64_t age = step * i;
-        if (step > 0 && age > r.ChartTEnd)
-            break; // every later sample is older still
+    for (const int i : walkSegments(log, screenWalk(interval, r))) {
         const int j = i + 1;
-        if (age > r.ChartTEnd || age < newest || volts[i] < 0 || volts[j] < 0)
-            continue;
-        const double x1 = double(age);
+        const double x1 = double(step * i);
         const double x2 = double(step * j);
         const auto line = [&](double v1, double v2, float min, float max, double span) {
             return QLineF(x1, levelY(v1, min, max, span), x2, levelY(v2, min, max, span));

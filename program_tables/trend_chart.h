@@ -6,6 +6,8 @@
 #include <QLineF>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // The trend chart as data: grid lines and trace segments in the chart's user scale (x seconds of
@@ -53,6 +55,43 @@ std::vector<ChartStroke> chartGrid(const UserScale& scale);
 // (a supply that reports a rating of 0, or a range squeezed by single precision) is taken as
 // defaultSpan, so the scaling never divides by zero.
 double levelY(double value, float min, float max, double defaultSpan);
+
+// Which segments of a log a chart draws and where its walk over the log ends. Segment i joins
+// sample i (the newer, i x interval seconds old) and sample i + 1; the walk goes from segment 0
+// towards segment 1799. A segment is drawn when the voltages of both its samples are 0 or more (a
+// sample without a reading or the end mark leaves a gap on every trace) and it lies in the time
+// window by the rule of the chart's use.
+enum class SegmentWindow {
+    // The screen chart: the newer sample's age from one interval before the window's start up to
+    // its end.
+    Screen,
+    // The printed charts: with a = start, or start - interval when the start falls between two
+    // samples, and b = end, or end + interval likewise, the segment lies from a to b. So a
+    // segment crossing an end of the window is drawn when that end falls between two samples,
+    // and the clipping cuts it at the frame.
+    Printed,
+};
+
+struct SegmentWalk {
+    std::int32_t interval = 0; // s between samples
+    std::int32_t start = 0;    // s of sample age, the window's newer end (ChartTStart)
+    std::int32_t end = 0;      // s of sample age, its older end (ChartTEnd)
+    SegmentWindow window = SegmentWindow::Screen;
+    // The walk ends at the first sample whose voltage is the end mark.
+    bool stopAtEndMark = true;
+    // The walk ends after this segment when it has one (the printed chart's TE - 1).
+    std::optional<std::int64_t> lastSegment;
+};
+
+// The screen chart's walk over a log sampled every `interval` seconds.
+SegmentWalk screenWalk(int interval, const ChartRanges& ranges);
+// The printed chart's walk: the printed window, the end mark, and the last segment TE - 1. A
+// log that cannot be placed on the page (an interval of 0 or less, a window of zero or negative
+// length) gives a walk that draws nothing.
+SegmentWalk printedWalk(int interval, std::int32_t start, std::int32_t end);
+
+// The indices of the segments the walk draws, in walking order.
+std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk);
 
 // The segments of a log sampled every `interval` seconds: from sample 0 up to the end mark, the
 // ones whose newer sample's age lies from one interval before ChartTStart up to ChartTEnd and

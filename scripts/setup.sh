@@ -3,7 +3,13 @@
 
 SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
                 libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
-                locales xvfb xauth)
+                locales xvfb xauth
+                # One font face with the preset marks of the printed tables and the report's
+                # triangle (U+25B3), on every machine.
+                fonts-dejavu-core
+                # pdftotext and pdfinfo, with which the print tests read the PDF they made.
+                poppler-utils
+                )
 
 suite_install_packages() {
     local missing=()

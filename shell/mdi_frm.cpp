@@ -1,5 +1,6 @@
 #include "shell/mdi_frm.h"
 
+#include "platform/detached_task.h"
 #include "shell/control_database.h"
 #include "shell/def_module.h"
 #include "shell/empty_panel.h"
@@ -67,9 +68,11 @@ void MDIFrm::buildMenus() {
     MnuSet_Language_M.append(MnuSet_Language->addAction(QStringLiteral("English")));
     MnuSet_Language_M.first()->setCheckable(true);
 
-    // Menu commands start coroutines that nobody awaits; each catches its own errors.
-    connect(MnuSC_S, &QAction::triggered, this, [this] { MnuSC_S_Click(); });
-    connect(MnuSC_M, &QAction::triggered, this, [this] { MnuSC_M_Click(); });
+    // Menu commands start coroutines that nobody awaits.
+    connect(MnuSC_S, &QAction::triggered, this,
+            [this] { platform::startDetached("MnuSC_S_Click", MnuSC_S_Click()); });
+    connect(MnuSC_M, &QAction::triggered, this,
+            [this] { platform::startDetached("MnuSC_M_Click", MnuSC_M_Click()); });
     connect(MnuSC_Exit, &QAction::triggered, this, &MDIFrm::MnuSC_Exit_Click);
     connect(MnuSet, &QMenu::aboutToShow, this, &MDIFrm::MnuSet_Click);
     connect(MnuSet_Comm, &QAction::triggered, this, &MDIFrm::MnuSet_Comm_Click);

@@ -3,6 +3,7 @@
 
 #include "shell/mdi_frm.h"
 
+#include "platform/detached_task.h"
 #include "shell/language.h"
 #include "shell/set_comm_frm.h"
 
@@ -134,7 +135,7 @@ void MDIFrm::closeEvent(QCloseEvent* event) {
     // The panels close in a coroutine; the program ends when they have.
     event->ignore();
     if (!closing_)
-        MDIForm_Unload();
+        platform::startDetached("MDIForm_Unload", MDIForm_Unload());
 }
 
 QCoro::Task<> MDIFrm::MDIForm_Unload() {

@@ -2,6 +2,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/def_module.h"
@@ -38,8 +39,12 @@ constexpr int kSamplingEntry3S = 2;         // "3S" in CboAS
 
 MainFrm::MainFrm(MDIFrm& frame, QObject* parent)
     : QObject(parent),
-      Comm1(platform::LineSettings{
-          .baud = 9600, .stopBits = 1, .receiveBufferSize = 1536, .sendBufferSize = 1536}),
+      session_(
+          platform::LineSettings{
+              .baud = 9600, .stopBits = 1, .receiveBufferSize = 1536, .sendBufferSize = 1536},
+          supply_session::SessionOptions{.closeAfterExchange = true,
+                                         .emptyAtOnceWhenUnopenable = false,
+                                         .closingSites = {protocol::CallSite::EndSessionEnds}}),
       frame_(frame), item_(frame.MnuSC_S), poll_(state, readings(), *this, external_) {
     TimerGETD.setInterval(kPollIntervalMs);
     TimerGETD.setTimerType(Qt::PreciseTimer);
@@ -54,6 +59,7 @@ MainFrm::~MainFrm() {
         opening_->unloading = opening_->closed = opening_->gone = true;
         opening_.reset();
     }
+    session_.setOpening(nullptr);
     if (subWindow_)
         subWindow_->deleteLater();
 }
@@ -73,12 +79,14 @@ QCoro::Task<> MainFrm::show() {
         co_return;
     }
     opening_ = std::make_shared<PanelOpening>();
+    session_.setOpening(opening_);
     window_ = new MainFrmWindow;
     subWindow_ = frame_.mdiArea()->addSubWindow(window_);
     subWindow_->installEventFilter(this);
     window_->TextLocation->installEventFilter(this);
     window_->TextEngineryD->installEventFilter(this);
-    connect(window_->CmbAddr, &QComboBox::activated, this, [this] { CmbAddr_Click(); });
+    connect(window_->CmbAddr, &QComboBox::activated, this,
+            [this] { platform::startDetached("CmbAddr_Click", CmbAddr_Click()); });
     connect(window_->Tab1, &QTabWidget::currentChanged, this, [this] { Tab1_Click(); });
     connectFrontPanel();
     connectSetPoints();
@@ -107,7 +115,7 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && watched == subWindow_) {
         // The close button runs the closing steps, which remove the window themselves.
         event->ignore();
-        unload();
+        platform::startDetached("Form_Unload", unload());
         return true;
     }
     if (event->type() == QEvent::KeyRelease && window_) {
@@ -162,7 +170,7 @@ QCoro::Task<> MainFrm::Form_Load() {
 
 void MainFrm::applyPortNumber() {
     QString error;
-    if (!Comm1.setComNumber(DefModule::CommPortNo, &error)) {
+    if (!Comm1().setComNumber(DefModule::CommPortNo, &error)) {
         platform::dialogs().message(window_, error, QString());
         return;
     }
@@ -170,11 +178,11 @@ void MainFrm::applyPortNumber() {
     // another stored port is opened here, so that a port that cannot be used is reported once.
     if (DefModule::CommPortNo == kDesignComPort)
         return;
-    if (!Comm1.open()) {
+    if (!Comm1().open()) {
         platform::dialogs().message(window_,
                                     QStringLiteral("COM%1 (%2) cannot be opened.")
                                         .arg(DefModule::CommPortNo)
-                                        .arg(Comm1.devicePath()),
+                                        .arg(Comm1().devicePath()),
                                     QString());
     }
 }
@@ -281,8 +289,9 @@ QCoro::Task<> MainFrm::Form_Unload() {
     stopTimers();
     external_.windowClosed();
     forgetPendingActions();
-    Comm1.close();
+    Comm1().close();
     opening_.reset();
+    session_.setOpening(nullptr);
     if (subWindow_) {
         subWindow_->removeEventFilter(this);
         subWindow_->deleteLater();

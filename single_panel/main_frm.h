@@ -13,6 +13,7 @@
 #include "single_panel/poll_host.h"
 #include "single_panel/set_point_rules.h"
 #include "single_panel/supply_readings.h"
+#include "supply_session/supply_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,10 +25,11 @@ class QAction;
 class QMdiSubWindow;
 
 // The single-supply panel: the form object that the frame makes at the panel's first opening and
-// keeps until the program ends. It holds the window state, the serial line and the timers, and
-// carries out every procedure of the panel; the controls of each opening live in a MainFrmWindow
-// that exists only while the panel is open. Every procedure that waits holds the token of the
-// opening it started in and touches nothing once that opening has stopped.
+// keeps until the program ends. It holds the window state, the supply session (the serial line
+// and the exchange) and the timers, and carries out every procedure of the panel; the controls of
+// each opening live in a MainFrmWindow that exists only while the panel is open. Every procedure
+// that waits holds the token of the opening it started in and touches nothing once that opening
+// has stopped.
 class MainFrm : public QObject,
                 public shell::Panel,
                 public single_panel::PollHost,
@@ -49,7 +51,8 @@ public:
     // The program-wide readings of the single supply (DefModule).
     single_panel::SupplyReadings readings() const;
 
-    platform::SerialLine Comm1;
+    // The panel's serial port, owned by its supply session.
+    platform::SerialLine& Comm1() { return session_.line(); }
     QTimer TimerGETD; // the 400 ms poll
     // The data-log sampler, on the live log and sampling clock of the window state.
     program_tables::DataLogSampler TimerPVC{
@@ -62,10 +65,11 @@ public:
     // The opening in progress; null while the panel is closed.
     single_panel::OpeningToken opening() const { return opening_; }
 
-    // Command exchange: one CommandFrame to the supply at DefModule.SupplyAddress, awaited
-    // characters and time-out from the call site; returns whatever arrived. An exchange of a
-    // closed opening, or one started while the panel is closed, sends nothing and returns an
-    // empty text. Exchanges wait for the line's turn instead of disturbing one another.
+    // Command exchange: one CommandFrame to the supply at DefModule.SupplyAddress through the
+    // panel's supply session, awaited characters and time-out from the call site; returns
+    // whatever arrived. An exchange of a closed opening, or one started while the panel is
+    // closed, sends nothing and returns an empty text. Exchanges wait for the line's turn instead
+    // of disturbing one another.
     QCoro::Task<QString> FutComm(protocol::Request request, protocol::CallSite site) override;
     // A pause that lets window events run.
     QCoro::Task<> Delay(float seconds) override;
@@ -173,6 +177,11 @@ public:
     void Form_Resize();
 
 private:
+    // The one exchange with the supply: the port opened for each exchange and closed after it,
+    // only the end of remote mode going out while the panel unloads. Declared before everything
+    // that may exchange.
+    supply_session::SupplySession session_;
+
     // Wiring of each opening's controls to the procedures above.
     void connectFrontPanel();
     void connectSetPoints();

@@ -4,6 +4,7 @@
 #include "single_panel/main_frm.h"
 
 #include "platform/number_text.h"
+#include "platform/scope_guard.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "single_panel/connect_rules.h"
@@ -43,7 +44,7 @@ QCoro::Task<> MainFrm::CmbAddr_Click() {
     // panel ends up connected to the address the list shows.
     if (opening->addressChanging)
         co_return;
-    opening->addressChanging = true;
+    const platform::UnderWay changing(opening->addressChanging);
     do {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // pending events run once
         if (!opening->live())
@@ -60,7 +61,6 @@ QCoro::Task<> MainFrm::CmbAddr_Click() {
             co_return;
         TimerGETD.start();
     } while (window_->CmbAddr->currentText() != DefModule::SupplyAddress);
-    opening->addressChanging = false;
 }
 
 QCoro::Task<> MainFrm::EndSession(OpeningToken opening) {

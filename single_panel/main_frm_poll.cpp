@@ -2,6 +2,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
@@ -21,7 +22,7 @@ void MainFrm::TimerGETD_Timer() {
     }
     // With no supply identified the tick does nothing. The cycle runs on by itself.
     if (state.MaxV > 0)
-        PollSupply();
+        platform::startDetached("TimerGETD_Timer", PollSupply());
 }
 
 QCoro::Task<> MainFrm::PollSupply() {

@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "single_panel/control_events.h"
 
 #include <QCheckBox>
@@ -14,14 +15,13 @@
 #include <QTimer>
 #include <QtGlobal>
 
-#include <exception>
-
 using program_tables::GridKind;
 
 void MainFrm::connectRunStop() {
     MainFrmWindow& w = *window_;
     // The procedure runs on by itself; the preset grid's double click comes here as a click.
-    connect(w.CmdRunStop, &QPushButton::clicked, this, [this] { CmdRunStop_Click(); });
+    connect(w.CmdRunStop, &QPushButton::clicked, this,
+            [this] { platform::startDetached("CmdRunStop_Click", CmdRunStop_Click()); });
     single_panel::ControlEvents* events = single_panel::ControlEvents::forWindow(this, window_);
     for (int i = 0; i < int(w.TextCycle.size()); ++i) {
         events->watch(w.TextCycle[i], [this, i](QEvent* event) {
@@ -37,12 +37,7 @@ void MainFrm::connectRunStop() {
 }
 
 QCoro::Task<> MainFrm::CmdRunStop_Click() {
-    // Started by a click that awaits nothing: a failure ends here rather than unseen.
-    try {
-        co_await runStop_.CmdRunStop_Click();
-    } catch (const std::exception& error) {
-        qWarning("Run/Stop ended early: %s", error.what());
-    }
+    return runStop_.CmdRunStop_Click();
 }
 
 void MainFrm::TimerE_Timer() {

@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "single_panel/connect_rules.h"
@@ -44,8 +45,8 @@ void MainFrm::connectSetting() {
         return false;
     });
     connect(w.CmdDefault, &QPushButton::clicked, this, [this] { CmdDefault_Click(); });
-    // The procedure runs on by itself; it throws nothing.
-    connect(w.CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(w.CmdOK, &QPushButton::clicked, this,
+            [this] { platform::startDetached("CmdOK_Click", CmdOK_Click()); });
 }
 
 void MainFrm::CmdDefault_Click() {

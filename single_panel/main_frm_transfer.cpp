@@ -3,7 +3,9 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/detached_task.h"
 #include "platform/dialogs.h"
+#include "platform/scope_guard.h"
 #include "program_tables/program_transfer.h"
 #include "program_tables/table_validity.h"
 #include "single_panel/table_name_lists.h"
@@ -58,8 +60,10 @@ QCoro::Task<bool> startTransfer(platform::SerialLine& line, QTimer& poll, Transf
 
 void MainFrm::connectTransferButtons() {
     MainFrmWindow& w = *window_;
-    connect(w.CmdRS, &QPushButton::clicked, this, [this] { CmdRS_Click(); });
-    connect(w.CmdSS, &QPushButton::clicked, this, [this] { CmdSS_Click(); });
+    connect(w.CmdRS, &QPushButton::clicked, this,
+            [this] { platform::startDetached("CmdRS_Click", CmdRS_Click()); });
+    connect(w.CmdSS, &QPushButton::clicked, this,
+            [this] { platform::startDetached("CmdSS_Click", CmdSS_Click()); });
     connect(w.CmdCT, &QPushButton::clicked, this, &MainFrm::CmdCT_Click);
 }
 
@@ -133,8 +137,13 @@ void MainFrm::ResetExternalProgram() {
 
 QCoro::Task<> MainFrm::CmdRS_Click() {
     const TransferTicket ticket = ticketOf(opening_);
-    if (!co_await startTransfer(Comm1, TimerGETD, ticket))
+    if (!co_await startTransfer(Comm1(), TimerGETD, ticket))
         co_return;
+    // The poll is switched on again however the read ends, while its supply is still the one.
+    const platform::ScopeExit pollAgain([this, ticket] {
+        if (ticket.current())
+            TimerGETD.start();
+    });
     const int page = window_->Tab1->currentIndex();
     if (page == kProgramPage) {
         MainFrmWindow& w = *window_;
@@ -154,7 +163,6 @@ QCoro::Task<> MainFrm::CmdRS_Click() {
             co_return;
         window_->TextM->hide();
     }
-    TimerGETD.start();
     const int shown = window_->Tab1->currentIndex();
     if (shown == kProgramPage || shown == kExternalPage)
         window_->CmdRS->setFocus(Qt::OtherFocusReason);
@@ -162,8 +170,12 @@ QCoro::Task<> MainFrm::CmdRS_Click() {
 
 QCoro::Task<> MainFrm::CmdSS_Click() {
     const TransferTicket ticket = ticketOf(opening_);
-    if (!co_await startTransfer(Comm1, TimerGETD, ticket))
+    if (!co_await startTransfer(Comm1(), TimerGETD, ticket))
         co_return;
+    const platform::ScopeExit pollAgain([this, ticket] {
+        if (ticket.current())
+            TimerGETD.start();
+    });
     const int page = window_->Tab1->currentIndex();
     if (page == kProgramPage || page == kPresetPage) {
         const bool program = page == kProgramPage;
@@ -196,7 +208,6 @@ QCoro::Task<> MainFrm::CmdSS_Click() {
             after.unsetCursor();
         }
     }
-    TimerGETD.start();
     CheckPresetTable();
     const int shown = window_->Tab1->currentIndex();
     if (shown == kProgramPage || shown == kExternalPage)

@@ -1,26 +1,25 @@
 #pragma once
 
+#include "supply_session/supply_session.h"
+
 #include <memory>
 
 namespace single_panel {
 
-// One opening of the single-supply panel, from its set-up to the end of its unload. Every
-// procedure of the panel that waits (an exchange, a pause) holds the token of the opening it was
-// started in and looks at it after each wait: once that opening is unloading or closed, the
-// procedure touches nothing more, even when the panel has been opened again meanwhile.
-struct PanelOpening {
-    bool unloading = false; // the unload has begun: procedures of this opening stop
-    bool closed = false;    // the unload has ended: exchanges of this opening send nothing
-    bool gone = false;      // the panel object itself was destroyed (the program ends)
+// One opening of the single-supply panel, from its set-up to the end of its unload: the supply
+// session's opening (unloading, closed) with the panel's own per-opening marks. Every procedure
+// of the panel that waits holds the token of the opening it was started in and looks at it after
+// each wait: once that opening is unloading or closed, the procedure touches nothing more, even
+// when the panel has been opened again meanwhile.
+struct PanelOpening : supply_session::Opening {
+    bool gone = false; // the panel object itself was destroyed (the program ends)
 
-    // Counts the address changes of this opening: a poll cycle started for one supply stops
-    // when the address changes under it.
+    // Counts the address changes of this opening: a procedure started for one supply stops when
+    // the address changes under it.
     int connection = 0;
+    // Work under way, each held by a platform::UnderWay guard for as long as the work runs.
     bool pollRunning = false;     // a poll cycle runs, its pauses included
     bool addressChanging = false; // an address change runs
-
-    // Procedures (poll cycle, connect sequence) go on only while this holds.
-    bool live() const { return !unloading && !closed; }
 };
 
 using OpeningToken = std::shared_ptr<PanelOpening>;

@@ -1,6 +1,7 @@
 #include "single_panel/poll_cycle.h"
 
 #include "platform/number_text.h"
+#include "platform/scope_guard.h"
 #include "protocol/replies.h"
 #include "single_panel/panel_numbers.h"
 #include "single_panel/poll_rules.h"
@@ -25,11 +26,10 @@ QCoro::Task<> PollCycle::run(OpeningToken opening) {
     if (!opening || !opening->live() || opening->pollRunning || host_.lineBusy())
         co_return;
     // The mark lives in the token, which this frame holds: releasing it touches nothing else,
-    // also when the panel has gone meanwhile. The cycle throws nothing.
-    opening->pollRunning = true;
+    // also when the panel has gone meanwhile, and it is released however the cycle ends.
+    const platform::UnderWay running(opening->pollRunning);
     const Ticket ticket{opening, opening->connection};
     co_await cycle(ticket);
-    opening->pollRunning = false;
 }
 
 QCoro::Task<> PollCycle::cycle(const Ticket& ticket) {

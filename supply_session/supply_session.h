@@ -71,8 +71,13 @@ public:
     QCoro::Task<> delay(std::chrono::milliseconds duration);
     QCoro::Task<> delay(float seconds);
 
-    // An exchange is in progress or waits for the line.
+    // The line's gate: an exchange is in progress or waits for its turn.
     bool busy() const { return line_->busy(); }
+    // Waits until no exchange holds or awaits the line, or the time-out passes; true when the
+    // line is free (a table transfer gives the poll's exchange this long to end).
+    QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout) {
+        return line_->waitUntilFree(timeout);
+    }
 
 private:
     bool abandoned(const OpeningToken& opening, protocol::CallSite site) const;

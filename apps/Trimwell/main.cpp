@@ -1,4 +1,4 @@
-#include "calibration_records/test_area.h"
+#include "calibration_records/frm_main_test_area.h"
 #include "calibration_wizard/trimwell_program.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/calibration_wizard/trimwell_fixture.h"
 
-#include "calibration_records/test_area.h"
+#include "calibration_records/frm_main_test_area.h"
 #include "tests/support/wait_until.h"
 
 #include <QDir>

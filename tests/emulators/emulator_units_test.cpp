@@ -123,15 +123,26 @@ TEST(DeviceHexCode, NibblesAboveNineUseTheCharactersAfterNine) {
 }
 
 TEST(FaultNotation, ItemsReadAndWriteBack) {
-    const char* notations[] = {
-        "silence",  "truncate=5", "okshift=-2", "extra=XY", "dup",
-        "late=250", "flags=:",    "sep=9",      "unused=0", "silence,only=GETD+GPAL,times=2"};
+    const char* notations[] = {"silence",
+                               "truncate=5",
+                               "okshift=-2",
+                               "extra=XY",
+                               "dup",
+                               "late=250",
+                               "flags=:",
+                               "sep=9",
+                               "unused=0",
+                               "silence,only=GETD+GPAL,times=2",
+                               "put=2::",
+                               "put=9:A#B",
+                               "silence,only=SEEP,after=3,times=1"};
     for (const char* notation : notations)
         EXPECT_EQ(describe(parseFaultPlan(notation)), notation);
     EXPECT_EQ(parseFaultPlan("extra").trailing, "##");
     EXPECT_EQ(parseFaultPlan("okshift").okShift, 1);
     EXPECT_TRUE(parseFaultPlan("none").empty());
-    for (const char* bad : {"late", "flags=ab", "truncate=x", "bogus", "late=1e3"})
+    for (const char* bad : {"late", "flags=ab", "truncate=x", "bogus", "late=1e3", "put=0:A",
+                            "put=3", "put=3:", "put=:A", "after"})
         EXPECT_THROW(parseFaultPlan(bad), std::invalid_argument) << bad;
 }
 
@@ -145,7 +156,11 @@ TEST(FaultNotation, ReplyTextsAreDisturbedAsPlanned) {
                  {"okshift=-1", "400500OK\r"},
                  {"extra=XY", "400500,OK\rXY"},
                  {"dup", "400500,OK\r400500,OK\r"},
-                 {"okshift=1,sep=;", "400500,;OK\r"}};
+                 {"okshift=1,sep=;", "400500,;OK\r"},
+                 {"put=2::", "4:0500,OK\r"},
+                 {"put=9:XYZ", "400500,OXYZ"}, // past the end: the reply grows
+                 {"put=30:!", "400500,OK\r!"},
+                 {"put=1:??,truncate=3", "??0"}};
     for (const auto& c : cases)
         EXPECT_EQ(disturbReply(parseFaultPlan(c.notation), reply), c.expected) << c.notation;
 }
@@ -168,11 +183,18 @@ TEST(SupplyNotation, AddressRatingAndSettings) {
     EXPECT_EQ(c.settings.voltsPerCount, 0.02);
     EXPECT_EQ(c.settings.serialNumber, "AB12");
     EXPECT_TRUE(std::isinf(*parseSupplyConfig("05:60V/3.3A,load=open").settings.loadOhms));
+    const SupplySettings bench = parseSupplySettings("load=shunt,cells=-30/20,gmax10=100");
+    EXPECT_EQ(bench.loadOhms, kShuntOhms);
+    EXPECT_EQ(bench.voltCellCounts, -30);
+    EXPECT_EQ(bench.ampCellCounts, 20);
+    EXPECT_EQ(bench.tenAmpRating, TenAmpRating::ThreeDigits);
+    EXPECT_EQ(parseSupplySettings("gmax10=1000").tenAmpRating, TenAmpRating::FourDigits);
     EXPECT_DOUBLE_EQ(parseSupplyConfig("5:60V/3.3A").ratedAmps, 3.3);
 
-    for (const char* bad :
-         {"32:20V/10A", "05", "05:20V10A", "05:20/10A", "05:0V/1A", "05:20V/10A,bogus=1",
-          "05:20V/10A,load=-1", "05:20V/10A,out=yes", "05:20V/10A,v=abc", "xx:20V/10A"})
+    for (const char* bad : {"32:20V/10A", "05", "05:20V10A", "05:20/10A", "05:0V/1A",
+                            "05:20V/10A,bogus=1", "05:20V/10A,load=-1", "05:20V/10A,out=yes",
+                            "05:20V/10A,v=abc", "xx:20V/10A", "05:20V/10A,cells=128/0",
+                            "05:20V/10A,cells=1.5/0", "05:20V/10A,cells=5", "05:20V/10A,gmax10=10"})
         EXPECT_THROW(parseSupplyConfig(bad), std::invalid_argument) << bad;
 }
 

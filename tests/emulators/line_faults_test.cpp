@@ -59,6 +59,8 @@ TEST_F(LineFaults, EachModeShowsInTheReply) {
         {"sep=5", "GOVP00", "4205OK\r"},
         {"silence,only=GETD", "GMAX00", gmax},
         {"silence,only=GETD+GMAX", "GMAX00", ""},
+        {"put=2::", "GETD00", "1:3000001,OK\r"},
+        {"put=4:X,truncate=5", "GMAX00", "400X0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + " " + c.frame);
@@ -127,6 +129,14 @@ TEST_F(LineFaults, ACountedFaultEndsAfterItsReplies) {
     EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "");
     EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
     EXPECT_TRUE(line.supply(0).faults().empty());
+
+    // The first requests may pass before the fault starts.
+    line.supply(0).setFaults(parseFaultPlan("silence,only=RUNP,after=2,times=1"));
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
+    EXPECT_EQ(replyBeforeSentinel("GMAX00"), "400500,OK\r"); // not counted
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "");
+    EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
 }
 
 TEST_F(LineFaults, NotesInTheLogNameTheFault) {
@@ -150,9 +160,13 @@ protected:
 TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     const auto reply = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(reply.text.size(), 223u);
+    // The last character cannot be complete before 223 character times after the request; a
+    // busy machine only delays it (and may delay the first one's reading, so the spread
+    // between them is no lower bound).
+    const double lastMs = std::chrono::duration<double, std::milli>(reply.lastAfter).count();
+    EXPECT_GE(lastMs, 223 * kCharacterMs);
     const double spreadMs =
         std::chrono::duration<double, std::milli>(reply.lastAfter - reply.firstAfter).count();
-    EXPECT_GE(spreadMs, 222 * kCharacterMs * 0.95);
     EXPECT_LT(spreadMs, 222 * kCharacterMs * 2.0);
 
     line.bus().setPacing(false);

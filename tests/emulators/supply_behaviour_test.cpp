@@ -40,6 +40,12 @@ TEST(SupplyRegulation, ConstantVoltageOrCurrentIntoTheLoad) {
         {5.0, "123", "100", "0", "050010000,OK\r"},  // 12.3 V would drive 2.46 A: CC
         {10.0, "123", "150", "1", "000000001,OK\r"}, // output off
         {kOpenCircuit, "050", "100", "0", "050000001,OK\r"},
+        // The bench's current shunt: constant current at a few millivolts.
+        {emulators::kShuntOhms, "050", "150", "0", "000015000,OK\r"},
+        {emulators::kShuntOhms, "050", "525", "0", "000152500,OK\r"},
+        // A resistive short holds the current only while the set voltage can drive it.
+        {1.0, "050", "400", "0", "040040000,OK\r"},
+        {1.0, "050", "525", "0", "050050001,OK\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.volts) + " " + c.amps + " load " + std::to_string(c.load));
@@ -162,6 +168,46 @@ TEST(SupplyEeprom, BaseDataAndSerialRowsOfEachModel) {
     EXPECT_EQ(line.supply(0).eeprom().serialNumber(), "ABC123");
 }
 
+TEST(SupplyRating, TenAmpsTravelInEitherGmaxForm) {
+    EmulatedBus line({"00:20V/10A,gmax10=100", "13:40V/5A,gmax10=100"}, unpaced());
+    RawLine client(line.portPath());
+    EXPECT_EQ(ask(client, "GMAX", 0, "", 10), "200100,OK\r");
+    EXPECT_EQ(ask(client, "GMAX", 13, "", 10), "400500,OK\r"); // below 10 A nothing changes
+    line.supply(0).apply(emulators::parseSupplySettings("gmax10=1000"));
+    EXPECT_EQ(ask(client, "GMAX", 0, "", 10), "2001000OK\r");
+}
+
+TEST(SupplyCalibration, LostCalibrationSetsEveryCellOfTheModelsTables) {
+    const struct {
+        const char* supply;
+        int voltFirst, voltLast, ampFirst, ampLast;
+    } cases[] = {{"00:20V/10A,cells=-30/20", 59, 83, 110, 141},
+                 {"00:40V/5A,cells=-30/20", 59, 108, 110, 141},
+                 {"00:60V/3.3A,cells=-30/20", 58, 95, 110, 131}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply);
+        EmulatedBus line({c.supply}, unpaced());
+        const emulators::EepromImage image = line.supply(0).eeprom();
+        for (int row = 8; row < emulators::EepromImage::kFirstSerialRow; ++row) {
+            const bool volts = row >= c.voltFirst && row <= c.voltLast;
+            const bool amps = row >= c.ampFirst && row <= c.ampLast;
+            EXPECT_EQ(image.rowText(row), volts  ? "9>9>9>9>"
+                                          : amps ? "14141414"
+                                                 : "00000000")
+                << "row " << row;
+        }
+    }
+
+    // The cells act on the output at once, and again when they are set while it runs.
+    EmulatedBus line({"00:20V/10A,out=on,load=shunt,v=5,i=1.6,cells=-30/20"}, unpaced());
+    RawLine client(line.portPath());
+    EXPECT_EQ(ask(client, "GETD", 0, "", 13), "000017000,OK\r"); // 1.6 A + 20 x 0.005 A
+    line.supply(0).setLoad(kOpenCircuit);
+    EXPECT_EQ(ask(client, "GETD", 0, "", 13), "047000001,OK\r"); // 5 V - 30 x 0.01 V
+    line.supply(0).apply(emulators::parseSupplySettings("cells=0/0"));
+    EXPECT_EQ(ask(client, "GETD", 0, "", 13), "050000001,OK\r");
+}
+
 TEST(SupplyCalibration, ACellWrittenBySeepTakesEffectAtTheNextSetValue) {
     const struct {
         const char* supply;
@@ -218,6 +264,12 @@ TEST(SupplyCalibration, OneCoarseCorrectionBringsTheReadingIntoTheBand) {
         {"00:20V/10A,out=on,load=short,v=5,ierr=-0.03/0.002", false, 0.32, 0.2, 0.05},
         {"00:40V/5A,out=on,load=short,v=5,ierr=0.02/0.01", false, 1.60, 0.5, 0.067},
         {"00:60V/3.3A,out=on,load=short,v=5,ierr=-0.02/-0.005", false, 3.36, 0.5, 0.067},
+        // A supply whose cells have lost their calibration: the correction starts from the
+        // cell's old value.
+        {"00:20V/10A,out=on,cells=-40/0", true, 9.6, 1.0, 0.67},
+        {"00:60V/3.3A,out=on,cells=35/0", true, 30.2, 0.25, 0.67},
+        {"00:20V/10A,out=on,load=shunt,v=5,cells=0/-25", false, 4.8, 0.2, 0.05},
+        {"00:40V/5A,out=on,load=shunt,v=5,cells=0/30", false, 0.16, 0.5, 0.067},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.supply);
@@ -245,7 +297,8 @@ TEST(SupplyCalibration, OneCoarseCorrectionBringsTheReadingIntoTheBand) {
             << "the error should start outside the band: " << before;
 
         const double bias = c.voltage ? 0.02 : 0.004;
-        double n = c.factor * -before + bias * c.factor;
+        const double old = line.supply(0).eeprom().cellCounts(*cell) / scale;
+        double n = c.factor * -before + old + bias * c.factor;
         n = std::clamp(std::round(n * scale) / scale, -c.clamp, c.clamp);
         const long counts = std::lround(n * scale);
         const auto byte = static_cast<std::uint8_t>(counts < 0 ? 0x80 | -counts : counts);

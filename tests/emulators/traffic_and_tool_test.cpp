@@ -120,4 +120,55 @@ TEST_F(EmulatorTool, RefusesBadArguments) {
     }
 }
 
+TEST_F(EmulatorTool, ServesTheMeterAndTakesTheTerminalAndMeterCommands) {
+    const QString meterLink = dir.filePath("com2");
+    const QString meterLog = dir.filePath("meter.jsonl");
+    const std::string device =
+        start({"--supply", "00:20V/10A,v=5,i=1.6,out=on", "--link", link, "--meter-link", meterLink,
+               "--meter-log", meterLog, "--meter-fault", "zero,times=1", "--no-pace"});
+    ASSERT_FALSE(device.empty());
+    const std::string meterDevice = nextLine();
+    ASSERT_FALSE(meterDevice.empty());
+    EXPECT_NE(meterDevice, device);
+    EXPECT_EQ(QFileInfo(meterLink).symLinkTarget().toStdString(), meterDevice);
+
+    RawLine meter(meterLink.toStdString());
+    auto read = [&] {
+        meter.flush();
+        meter.send(":READ?\n");
+        return meter.collect(17, 2s, RawLine::Clock::now()).text;
+    };
+    EXPECT_EQ(read(), "+0.00000000E+00\r\n");
+    EXPECT_EQ(read(), "+5.00000000E+00\r\n");
+
+    // "short" puts the terminals on the shunt, "open" opens them again.
+    const struct {
+        const char* command;
+        const char* printed;
+        const char* answer;
+    } steps[] = {{"short", "load shunt", "+1.60000000E-03\r\n"},
+                 {"meter negative", "faults negative", "-1.60000000E-03\r\n"},
+                 {"open", "load open", "-5.00000000E+00\r\n"},
+                 {"meter none", "faults none", "+5.00000000E+00\r\n"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        tool.write(QByteArray(step.command) + "\n");
+        EXPECT_NE(nextLine().find(step.printed), std::string::npos);
+        EXPECT_EQ(read(), step.answer);
+    }
+
+    tool.terminate();
+    ASSERT_TRUE(tool.waitForFinished(5000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(meterLink).isSymLink());
+    QFile file(meterLog);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_TRUE(
+        lines[0].contains(R"("dir":"rx","addr":-1,"text":":READ?\n","note":"fault: zero,times=1")"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(R"("text":"+0.00000000E+00\r\n")")) << lines[1].toStdString();
+}
+
 } // namespace

@@ -98,9 +98,14 @@ TEST(PrintedPageTest, OrientationPagesAndEndOfDocument) {
     EXPECT_EQ(page.currentX(), 0);
     EXPECT_EQ(page.currentY(), 0);
     EXPECT_TRUE(page.endDoc());
-    ASSERT_EQ(page.operations().size(), 2u);
+    page.setPosition(5, 5);
+    page.abortDoc();
+    EXPECT_EQ(page.currentY(), 0);
+    ASSERT_EQ(page.operations().size(), 3u);
     EXPECT_EQ(page.operations()[0].kind, Kind::NewPage);
     EXPECT_EQ(page.operations()[1].kind, Kind::EndDoc);
+    EXPECT_EQ(page.operations()[2].kind, Kind::Abort);
+    EXPECT_FALSE(page.cancelled());
 }
 
 class PrinterPageTest : public ::testing::Test {
@@ -141,6 +146,35 @@ TEST_F(PrinterPageTest, WritesAPdfWithItsPages) {
     // The page can print a second document after the first one ended.
     drawSample(page);
     EXPECT_TRUE(page.endDoc());
+}
+
+TEST_F(PrinterPageTest, AnAbortedDocumentLeavesNoFileAndTheNextOneIsWhole) {
+    PrinterPage page(pdf, PrinterPage::Output::Pdf);
+    drawSample(page);
+    page.abortDoc();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(page.endDoc()) << "nothing left to end";
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    page.setPosition(10, 10);
+    page.print(QStringLiteral("after"));
+    EXPECT_TRUE(page.endDoc());
+    EXPECT_FALSE(page.cancelled());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/Count 1"));
+}
+
+TEST_F(PrinterPageTest, PaperAndMarginsGiveThePrintableArea) {
+    PrinterPage page(pdf, PrinterPage::Output::Pdf);
+    page.setPaper(QPageSize(QPageSize::Letter), QMarginsF(6.35, 6.35, 6.35, 6.35));
+    EXPECT_NEAR(page.width(), 203.2, 0.01);
+    EXPECT_NEAR(page.height(), 266.7, 0.01);
+    page.setLandscape(true);
+    EXPECT_NEAR(page.width(), 266.7, 0.01);
+    page.setLandscape(false);
+    page.setPaper(QPageSize(QPageSize::A4), QMarginsF(10, 10, 10, 10));
+    EXPECT_NEAR(page.width(), 190, 0.01);
 }
 
 TEST_F(PrinterPageTest, MeasuresTextsInMillimetres) {

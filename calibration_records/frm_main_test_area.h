@@ -9,9 +9,9 @@ namespace calibration_records {
 
 // The recalibration window's test area and records: the spot grids, the panel arrangement, the
 // deviation charts and the client-model lookup, working on FrmMain's state and controls.
-class TestArea : public calibration_wizard::TestAreaCalls {
+class FrmMainTestArea : public calibration_wizard::TestAreaCalls {
 public:
-    explicit TestArea(calibration_wizard::FrmMain& frm) : frm_(frm) {}
+    explicit FrmMainTestArea(calibration_wizard::FrmMain& frm) : frm_(frm) {}
 
     void setUpTestGrids() override;
     QCoro::Task<> CmbSpots_Click() override;

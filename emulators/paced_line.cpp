@@ -1,0 +1,194 @@
+#include "emulators/paced_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace emulators {
+
+namespace {
+
+constexpr auto kIdle = Clock::time_point::max();
+
+void appendNote(std::string& note, const std::string& more) {
+    note += (note.empty() ? "" : "; ") + more;
+}
+
+} // namespace
+
+PacedLine::PacedLine(LineOptions options)
+    : terminator_(options.terminator), longestFrame_(options.longestFrame), log_(options.logPath),
+      pacing_(options.pacing), characterTime_(options.characterTime) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+    for (int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+PacedLine::~PacedLine() {
+    stop();
+    close(wakeRead_);
+    close(wakeWrite_);
+}
+
+void PacedLine::start(FrameHandler handler) {
+    handler_ = std::move(handler);
+    thread_ = std::thread([this] { serve(); });
+}
+
+void PacedLine::stop() {
+    if (!thread_.joinable())
+        return;
+    stopping_ = true;
+    wake();
+    thread_.join();
+}
+
+void PacedLine::setPacing(bool on) {
+    pacing_ = on;
+    wake();
+}
+
+void PacedLine::wake() {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(wakeWrite_, &byte, 1);
+}
+
+void PacedLine::serve() {
+    while (!stopping_) {
+        const Clock::time_point next = transmit(Clock::now());
+        pollfd fds[2] = {{pty_.masterFd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (next != kIdle) {
+            const auto left = std::max(Clock::duration::zero(), next - Clock::now());
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+            wait = &timeout;
+        }
+        if (ppoll(fds, 2, wait, nullptr) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & POLLIN)
+            receive(Clock::now());
+    }
+}
+
+void PacedLine::receive(Clock::time_point now) {
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        inbox_.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (auto end = inbox_.find(terminator_); end != std::string::npos;
+         end = inbox_.find(terminator_)) {
+        const std::string frame = inbox_.substr(0, end + 1);
+        inbox_.erase(0, end + 1);
+        handler_(frame, now);
+    }
+    if (inbox_.size() > longestFrame_) {
+        log_.add({TrafficEntry::Direction::Received, now, now, -1, inbox_,
+                  std::string("overlong frame without ") +
+                      (terminator_ == '\r' ? "CR" : "line end") + " discarded"});
+        inbox_.clear();
+    }
+}
+
+void PacedLine::send(Outgoing reply) {
+    const bool split = reply.pauseAt < reply.text.size();
+    Transmission t;
+    t.start = std::max(reply.earliest, lineFreeAt_);
+    lineFreeAt_ = t.start +
+                  (pacing_ ? characterTime_ * static_cast<long>(reply.text.size())
+                           : Clock::duration::zero()) +
+                  (split ? reply.pause : Clock::duration::zero());
+    t.reply = std::move(reply);
+    outbox_.push_back(std::move(t));
+}
+
+std::size_t PacedLine::dueCount(const Transmission& t, Clock::time_point now) const {
+    const std::size_t size = t.reply.text.size();
+    const std::size_t pauseAt = std::min(t.reply.pauseAt, size);
+    const bool paced = pacing_ && characterTime_.count() > 0;
+    // On a paced line character k of a part is complete one character time after it started.
+    auto complete = [&](Clock::duration elapsed, std::size_t count) -> std::size_t {
+        if (elapsed < Clock::duration::zero())
+            return 0;
+        if (!paced)
+            return count;
+        return std::min(count, static_cast<std::size_t>(elapsed / characterTime_));
+    };
+    const std::size_t first = complete(now - t.start, pauseAt);
+    if (first < pauseAt)
+        return first;
+    const Clock::time_point second =
+        t.start + (paced ? characterTime_ * static_cast<long>(pauseAt) : Clock::duration::zero()) +
+        t.reply.pause;
+    return pauseAt + complete(now - second, size - pauseAt);
+}
+
+Clock::time_point PacedLine::nextDue(const Transmission& t) const {
+    const bool paced = pacing_ && characterTime_.count() > 0;
+    const Clock::duration pause =
+        t.sent >= t.reply.pauseAt ? t.reply.pause : Clock::duration::zero();
+    return t.start + pause +
+           (paced ? characterTime_ * static_cast<long>(t.sent + 1) : Clock::duration::zero());
+}
+
+Clock::time_point PacedLine::transmit(Clock::time_point now) {
+    while (!outbox_.empty()) {
+        Transmission& t = outbox_.front();
+        std::string& text = t.reply.text;
+        if (now < t.start)
+            return t.start;
+        const std::size_t due = dueCount(t, now);
+        if (due > t.sent) {
+            const ssize_t n = write(pty_.masterFd(), text.data() + t.sent, due - t.sent);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                appendNote(t.reply.note, "write failed");
+                t.sent = text.size();
+            } else if (n < static_cast<ssize_t>(due - t.sent)) {
+                // A real line does not wait for a receiver that takes nothing: the characters
+                // it cannot take are lost.
+                const std::size_t taken = n > 0 ? static_cast<std::size_t>(n) : 0;
+                if (t.sent == 0 && taken > 0)
+                    t.firstOut = now;
+                appendNote(t.reply.note, "receiver full, " +
+                                             std::to_string(text.size() - t.sent - taken) +
+                                             " characters lost");
+                text.resize(t.sent + taken);
+                t.sent = text.size();
+            } else {
+                if (t.sent == 0)
+                    t.firstOut = now;
+                t.sent += static_cast<std::size_t>(n);
+            }
+        }
+        if (t.sent < text.size())
+            return nextDue(t);
+        log_.add({TrafficEntry::Direction::Sent, t.sent == 0 ? now : t.firstOut, now,
+                  t.reply.address, text, t.reply.note});
+        outbox_.pop_front();
+    }
+    return kIdle;
+}
+
+} // namespace emulators

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "emulators/pseudo_terminal.h"
+#include "emulators/traffic_log.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace emulators {
+
+using Clock = std::chrono::steady_clock;
+
+struct LineOptions {
+    // Replies go out one character per character time instead of all at once.
+    bool pacing = true;
+    // 10 bits a character at 9600 baud (8N1); 8N2 takes 11.
+    std::chrono::nanoseconds characterTime{1'041'667};
+    // The character that ends a request.
+    char terminator = '\r';
+    // Characters without a terminator beyond this are dropped.
+    std::size_t longestFrame = 256;
+    // JSON-lines traffic log; empty: in memory only.
+    std::string logPath;
+};
+
+// One reply handed to the line.
+struct Outgoing {
+    Clock::time_point earliest; // its first character starts no earlier (nor while the line
+                                // still carries an earlier reply)
+    std::string text;
+    int address = -1; // for the log
+    std::string note; // for the log
+    // The characters from `pauseAt` on follow only after `pause`, as from an instrument that
+    // stalls in the middle of its reply.
+    std::size_t pauseAt = std::string::npos;
+    Clock::duration pause{};
+};
+
+// The device side of a serial line on a pseudo-terminal, served by one thread: it cuts what
+// arrives into requests at the terminator, hands each to a handler and sends the replies the
+// handler queues, paced character by character. Replies are logged when their last character
+// is out; the handler logs the requests, so it can note what it did with them.
+class PacedLine {
+public:
+    // Called on the serving thread for every request (terminator included) with the time its
+    // last character was read.
+    using FrameHandler = std::function<void(const std::string& frame, Clock::time_point at)>;
+
+    explicit PacedLine(LineOptions options); // throws std::system_error, std::runtime_error
+    ~PacedLine();
+    PacedLine(const PacedLine&) = delete;
+    PacedLine& operator=(const PacedLine&) = delete;
+
+    // Starts serving; call once, after everything the handler uses exists.
+    void start(FrameHandler handler);
+    // Stops serving (the destructor does it too); idempotent.
+    void stop();
+
+    const std::string& portPath() const { return pty_.slavePath(); }
+    TrafficLog& log() { return log_; }
+    const TrafficLog& log() const { return log_; }
+
+    void setPacing(bool on);
+    bool pacing() const { return pacing_; }
+    std::chrono::nanoseconds characterTime() const { return characterTime_; }
+
+    // Queues a reply; only from the handler.
+    void send(Outgoing reply);
+
+private:
+    struct Transmission {
+        Outgoing reply;
+        Clock::time_point start; // when the first character may go out
+        std::size_t sent = 0;
+        Clock::time_point firstOut;
+    };
+
+    void serve();
+    void receive(Clock::time_point now);
+    // Writes what is due; returns when the next character is due (max() when idle).
+    Clock::time_point transmit(Clock::time_point now);
+    // How many characters of `t` are complete on the line at `now`, and when the next one is.
+    std::size_t dueCount(const Transmission& t, Clock::time_point now) const;
+    Clock::time_point nextDue(const Transmission& t) const;
+    void wake();
+
+    const char terminator_;
+    const std::size_t longestFrame_;
+    PseudoTerminal pty_;
+    TrafficLog log_;
+    std::atomic<bool> pacing_;
+    const std::chrono::nanoseconds characterTime_;
+    std::atomic<bool> stopping_{false};
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    FrameHandler handler_;
+    // Owned by the serving thread.
+    std::string inbox_;
+    std::deque<Transmission> outbox_;
+    Clock::time_point lineFreeAt_{};
+    std::thread thread_;
+};
+
+} // namespace emulators

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "multi_panel/multi_frm_state.h"
+#include "multi_panel/multi_frm_window.h"
+#include "multi_panel/multi_host.h"
+#include "shell/panel.h"
+#include "supply_session/supply_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class MDIFrm;
+class QAction;
+class QMdiSubWindow;
+
+// The multi-supply panel: the form object that the frame makes at the panel's first opening and
+// keeps until the program ends. It holds the form state, the supply session with the panel's
+// port and the timers, and carries out every procedure of the panel; the controls of each
+// opening live in a MultiFrmWindow that exists only while the panel is open. Every procedure
+// that waits holds the token of the opening it started in and touches nothing once that opening
+// has stopped. The procedures are spread over files by concern (see README.md).
+class MultiFrm : public QObject, public shell::Panel, public multi_panel::MultiHost {
+    Q_OBJECT
+public:
+    explicit MultiFrm(MDIFrm& frame, QObject* parent = nullptr);
+    ~MultiFrm() override;
+
+    // shell::Panel: the frame opens and closes the panel through these.
+    QCoro::Task<> show() override;
+    QCoro::Task<> unload() override;
+    bool isOpen() const override;
+    // DefModule.ApplyLanguageMultiFrm: the texts of MStr on the controls (multi_frm_language.cpp).
+    void applyLanguage() override;
+
+    // The form-level variables, kept from one opening to the next.
+    MultiFrmState state;
+    // The panel's exchange with its supplies: one line, the port held open from the first
+    // exchange (or the load step) to the unload, the address given with each exchange.
+    supply_session::SupplySession session;
+    platform::SerialLine& Comm1;
+    QTimer TimerGETD; // polling; its interval is rewritten by every poll pass
+    QTimer TimerOI;   // 100 ms: waits for the output dialog
+
+    // The controls of the open window; null while the panel is closed.
+    MultiFrmWindow* window() const { return window_; }
+    // The opening in progress; null while the panel is closed.
+    supply_session::OpeningToken opening() const { return opening_; }
+    // A procedure of `opening` that has just waited calls this before it goes on: false when
+    // that opening has stopped, or when the frame's "Multi" item shows the panel closed (the
+    // panel is then unloaded here).
+    bool stillOpen(const supply_session::OpeningToken& opening);
+
+    // Window set-up, size and closing (multi_frm.cpp).
+    QCoro::Task<> Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    // Toolbar1 (multi_frm_toolbar.cpp): Button is the button's index, 1 to 17.
+    void Toolbar1_ButtonClick(int Button);
+
+    // Exchange (multi_frm_exchange.cpp), roster load and scan (multi_frm_roster.cpp).
+    QCoro::Task<QString> MultiFutComm(QString address, protocol::Request request,
+                                      protocol::CallSite site) override;
+    QCoro::Task<> letEventsRun() override;
+    QCoro::Task<> LoadSupplyRoster();
+    QCoro::Task<> CmdAutoScan_Click();
+
+    // Polling (multi_frm_poll.cpp).
+    QCoro::Task<> TimerGETD_Timer();
+    void CmbSample_Click();
+    // Selects entry `index` of CmbSample as code does: the entry's click runs.
+    void selectSamplingEntry(int index);
+
+    // Views and selection (multi_frm_view.cpp).
+    void ApplyViewMode();
+    void SelectChannel(int Index);
+    // Thumbnail matrix (multi_frm_thumbnails.cpp).
+    void LayoutThumbnails();
+    void ArrangeThumbnails();
+    // Trend plots and readouts (multi_frm_plots.cpp).
+    void DrawTrendPlots();
+    // Connect set-up panel (multi_frm_connect.cpp).
+    void FillConnectGrid();
+    void PaintConnectGrid() override;
+    void LayoutConnectPanel();
+    void CmdOKConnect_Click();
+    // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
+    void LayoutThumbSetupPanel();
+    void Check1_Click();
+    void CmdCancel_Click();
+    // Group logs, files and the output dialog (multi_frm_group_logs.cpp).
+    void FillGroupLogList();
+    void DeleteGroupLog();
+    void OpenLogXls();
+    void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
+    void TimerOI_Timer();
+
+    // MultiHost: the timer and controls the waiting procedures use.
+    bool pollTimerEnabled() const override;
+    void setPollTimerEnabled(bool enabled) override;
+    void showAxisLabels(int slot, const multi_panel::AxisLabels& labels) override;
+    void setBusyPointer(bool busy) override;
+
+signals:
+    void unloaded(); // an unload has ended
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    // Load steps.
+    void sizeFirstThumbnail();
+    void readDisplayMode();
+    void applyStoredPort(); // throws std::runtime_error when the port cannot be opened
+    void pressDisplayModeButton();
+    void selectSamplingPeriod();
+    void showRosterCounts();
+    // Closing steps.
+    void storeDisplayMode();
+    void dropOpening(); // the window and the opening go; nothing else is touched
+    // Restores the frame's pointer once the thumbnails have been arranged.
+    void restoreFramePointer();
+
+    MDIFrm& frame_;
+    QAction* item_;                     // "Multi": the panel-open sign
+    QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
+    QPointer<MultiFrmWindow> window_;
+    supply_session::OpeningToken opening_; // null while closed
+};

@@ -1,0 +1,226 @@
+// The multi-supply panel's life against the emulated line: the first opening's roster traffic,
+// the display mode kept in SYS, switching panels in quick succession, and a port that cannot be
+// opened.
+
+#include "multi_fixture.h"
+
+#include "platform/detached_task.h"
+#include "shell/def_module.h"
+
+#include "tests/support/wait_until.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::runTask;
+using test_support::waitUntil;
+
+QString addressText(int address) {
+    return QString::asprintf("%02d", address);
+}
+
+TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEventsRun) {
+    start({{"00:20V/10A", "05:60V/3.3A", "13:40V/5A,uvl=41.5"}});
+    // A timer started before the opening keeps ticking while the roster loads.
+    QTimer other;
+    int ticks = 0;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(50);
+    openMulti();
+    const int ticksDuringLoad = ticks;
+    other.stop();
+
+    QStringList expected;
+    for (const char* field : {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "0:",
+                              "0;", "0<", "0=", "0>", "0?", "10", "11", "12", "13", "14", "15",
+                              "16", "17", "18", "19", "1:", "1;", "1<", "1=", "1>", "1?"}) {
+        expected << "GMAX" + QString(field);
+        if (QString(field) == "00" || QString(field) == "05" || QString(field) == "0=")
+            expected << "GOVP" + QString(field);
+    }
+    EXPECT_EQ(frames(), expected);
+    EXPECT_GT(ticksDuringLoad, 20); // the load lasts about 3.3 s
+
+    struct Rated {
+        int address;
+        float volts, amps;
+        int limit;
+    };
+    for (const Rated& rated : {Rated{0, 20, 10, 21}, Rated{5, 60, 3.3f, 63}, Rated{13, 40, 5, 42},
+                               Rated{1, 0, 0, 0}, Rated{31, 0, 0, 0}}) {
+        SCOPED_TRACE(rated.address);
+        const multi_panel::SupplySlot& slot = multi->state.Supply[std::size_t(rated.address)];
+        EXPECT_EQ(slot.AddressID, addressText(rated.address));
+        EXPECT_FLOAT_EQ(slot.RatedV, rated.volts);
+        EXPECT_FLOAT_EQ(slot.RatedC, rated.amps);
+        EXPECT_EQ(slot.UVL, rated.limit);
+    }
+    for (const multi_panel::SupplySlot& slot : multi->state.Supply) {
+        EXPECT_EQ(slot.Samples[0][0], multi_panel::kEndOfHistory);
+        EXPECT_EQ(slot.Samples[1][0], multi_panel::kEndOfHistory);
+        EXPECT_FLOAT_EQ(slot.AxisMaxV, 40);
+        EXPECT_EQ(slot.AxisMaxT, 180);
+    }
+
+    // The window as it opens on a fresh database.
+    MultiFrmWindow& w = window();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(frame->MnuSC_M->isEnabled());
+    EXPECT_EQ(multi->state.SamplingInterval, 6);
+    EXPECT_EQ(w.CmbSample->currentText(), "  6S");
+    EXPECT_EQ(multi->state.DisplayMode, 1);
+    for (int b : {2, 3, 4, 6, 7, 9, 10})
+        EXPECT_EQ(w.pressed(b), b == 3 || b == 7) << "button " << b;
+    EXPECT_EQ(statusPanel(8), "Connect:0");
+    EXPECT_EQ(statusPanel(9), "Visible:0");
+    EXPECT_EQ(statusPanel(10), "View:Now");
+    EXPECT_EQ(settingRows("ShowTandL"), 1);
+    EXPECT_EQ(w.LabV[0]->text(), "0.0V");
+    EXPECT_EQ(w.LabV[1]->text(), "20.0V");
+    EXPECT_EQ(w.LabC[2]->text(), "10.00A");
+    EXPECT_EQ(w.LabW[1]->text(), "100W");
+    EXPECT_EQ(w.LabT[95]->text(), "180S");
+    EXPECT_EQ(w.LabT[94]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w.LabT[95]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(w.TP[31]->palette().color(QPalette::WindowText), QColor(0x35, 0x35, 0x35));
+    EXPECT_TRUE(multi->TimerGETD.isActive());
+    EXPECT_TRUE(waitUntil([&] { return frame->cursor().shape() == Qt::ArrowCursor; }, 2s))
+        << "the busy pointer stays";
+    // Nobody is connected: the poll asks nothing.
+    expectQuietFor(300ms);
+}
+
+TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
+    // GOVP awaits 4 of its 7 characters; the next address is asked while "OK" and CR of that
+    // reply are still on the paced line.
+    start({{"00:20V/10A", "01:40V/5A,uvl=40.5", "02:60V/3.3A"}});
+    keepRosterRows(3);
+    openMulti();
+    EXPECT_EQ(frames(), QStringList({"GMAX00", "GOVP00", "GMAX01", "GOVP01", "GMAX02", "GOVP02"}));
+    const auto& supply = multi->state.Supply;
+    EXPECT_FLOAT_EQ(supply[1].RatedV, 40);
+    EXPECT_FLOAT_EQ(supply[1].RatedC, 5);
+    EXPECT_EQ(supply[1].UVL, 40); // 40.5 V, halves to even
+    EXPECT_FLOAT_EQ(supply[2].RatedV, 60);
+    EXPECT_FLOAT_EQ(supply[2].RatedC, 3.3f);
+    EXPECT_EQ(supply[2].UVL, 63);
+}
+
+TEST_F(MultiPanelTest, DisplayModeComesFromSysAndIsStoredOnlyWhenItChanged) {
+    struct Case {
+        const char* name;
+        std::optional<QString> stored; // nullopt: no ShowTandL row
+        int pressedAtOpening;
+        int clicked; // 0: none
+        std::optional<QString> storedAfterClosing;
+    };
+    const Case cases[] = {
+        {"mode 0, button 3 clicked", QString("0"), 2, 3, QString("1")},
+        {"mode 2, button 2 clicked", QString("2"), 4, 2, QString("0")},
+        {"unchanged mode is not written", QString("01"), 3, 0, QString("01")},
+        {"same mode clicked again", QString("1"), 3, 3, QString("1")},
+        {"an odd value presses button 4", QString("7"), 4, 0, QString("7")},
+        {"missing row is added", std::nullopt, 3, 2, QString("0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        multi = nullptr;
+        start({{"00:20V/10A"}}, c.name);
+        keepRosterRows(0);
+        if (c.stored)
+            execute("UPDATE SYS SET Property = ? WHERE Object = 'ShowTandL'", {*c.stored});
+        else
+            execute("DELETE FROM SYS WHERE Object = 'ShowTandL'");
+        requery();
+        openMulti();
+        MultiFrmWindow& w = window();
+        for (int b = 2; b <= 4; ++b)
+            EXPECT_EQ(w.pressed(b), b == c.pressedAtOpening) << "button " << b;
+        EXPECT_EQ(settingRows("ShowTandL"), 1);
+        if (c.clicked) {
+            w.button(c.clicked)->trigger();
+            EXPECT_TRUE(w.pressed(c.clicked));
+            EXPECT_EQ(multi->state.DisplayMode, c.clicked - 2);
+        }
+        runTask(frame->MnuSC_S_Click(), 10s);
+        EXPECT_FALSE(multi->isOpen());
+        EXPECT_EQ(storedSetting("ShowTandL"), c.storedAfterClosing);
+        EXPECT_EQ(settingRows("ShowTandL"), 1);
+        frame.reset();
+        line.reset();
+    }
+}
+
+TEST_F(MultiPanelTest, MultiSingleMultiInQuickSuccession) {
+    start({{"00:20V/10A", "03:40V/5A"}});
+    keepRosterRows(4);
+
+    // The first opening is still asking its roster when "Single" is chosen.
+    platform::startDetached("test: Multi", frame->MnuSC_M_Click());
+    ASSERT_TRUE(waitForFrames(1));
+    ASSERT_TRUE(multi && multi->isOpen());
+    multi->state.SamplingInterval = 30;
+    multi_panel::SupplySlot& slot = multi->state.Supply[2];
+    slot.Samples[0][0] = 7.5f;
+    slot.Samples[1][0] = 0.5f;
+    slot.Samples[0][1] = 7.25f;
+    slot.Samples[1][1] = 0.25f;
+
+    bool unloadBegun = false;
+    int framesAtUnload = -1;
+    QObject::connect(frame->MnuSC_M, &QAction::changed, [&] {
+        if (!unloadBegun && frame->MnuSC_M->isEnabled()) {
+            unloadBegun = true;
+            framesAtUnload = int(frames().size());
+        }
+    });
+    openSingle();
+    ASSERT_TRUE(unloadBegun);
+    EXPECT_TRUE(single->state.Connected);
+    EXPECT_FALSE(multi->Comm1.isOpen());
+    // Whatever came after the unload began is the single panel's, at address 00.
+    const QStringList afterUnload = frames().mid(framesAtUnload);
+    ASSERT_FALSE(afterUnload.isEmpty());
+    EXPECT_EQ(afterUnload.first(), "GMAX00");
+    for (const QString& text : afterUnload)
+        EXPECT_TRUE(text.mid(4, 2) == "00") << text.toStdString();
+
+    openMulti();
+    EXPECT_FALSE(single->isOpen());
+    EXPECT_EQ(multi->state.SamplingInterval, 30);
+    EXPECT_EQ(window().CmbSample->currentText(), "30S");
+    for (const multi_panel::SupplySlot& each : multi->state.Supply) {
+        EXPECT_EQ(each.Samples[0][0], multi_panel::kEndOfHistory);
+        EXPECT_EQ(each.Samples[1][0], multi_panel::kEndOfHistory);
+    }
+    EXPECT_FLOAT_EQ(slot.Samples[0][1], 7.25f);
+    EXPECT_FLOAT_EQ(slot.Samples[1][1], 0.25f);
+    EXPECT_FLOAT_EQ(multi->state.Supply[3].RatedV, 40);
+}
+
+TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {
+    const QByteArray saved = qgetenv("COM1");
+    const QString missing = folder.filePath("no-such-tty");
+    qputenv("COM1", missing.toUtf8());
+    start(std::nullopt);
+    dialogs.answer(platform::Answer::Ok);
+    runTask(frame->MnuSC_M_Click(), 5s);
+    qputenv("COM1", saved);
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text, "COM1 (" + missing + ") cannot be opened.");
+    EXPECT_FALSE(multi->isOpen());
+    EXPECT_TRUE(frame->MnuSC_M->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return frame->mdiArea()->subWindowList().isEmpty(); }, 2s));
+    EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
