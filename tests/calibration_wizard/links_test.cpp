@@ -144,6 +144,40 @@ TEST(MeterLink, RunFailedStopsAfterTheCurrentRead) {
     EXPECT_LT(elapsed.elapsed(), 90) << "no read after the one that found 0";
 }
 
+// The emulated multimeter, its leads on the terminals of the supply at 12.3 V.
+TEST(MeterLink, AgainstTheEmulatedMeter) {
+    const struct {
+        const char* name;
+        const char* faults;
+        float result;
+    } cases[] = {
+        {"a reading", "", 12.3f},
+        {"a negative reading", "negative", 12.3f},
+        {"a reading that stalls within the time-out", "split=6/40", 12.3f},
+        {"zero, then nothing", "zero", -1.0f},
+        {"silence", "silence", -1.0f},
+        {"inf", "inf", -1.0f},
+        {"nan", "nan", -1.0f},
+        {"garbage", "garbage", -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.supply = "00:20V/10A,v=12.3,out=on";
+        options.window = false;
+        options.meter = true;
+        TrimwellRun run(StationMode::Full, options);
+        FrmMain& frm = run.frm();
+        frm.Comm2().setComNumber(2);
+        frm.state.RunFailed = false;
+        if (*c.faults)
+            run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
+        // The current run's count: the meter's whole 17-character answer.
+        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f)), c.result);
+        EXPECT_EQ(run.bench().meterLines(), std::vector<std::string>{":READ?\n"});
+    }
+}
+
 TEST(Links, FutComma) {
     EXPECT_EQ(FrmMain::FutComma("1,5"), "1.5");
     EXPECT_EQ(FrmMain::FutComma("1,5,6"), "1.5.6");

@@ -32,8 +32,11 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
     if (options.supply && !options.supply->empty()) {
         emulators::BusOptions busOptions;
         busOptions.pacing = options.pacing;
-        bus_ = std::make_unique<test_support::EmulatedBus>(
-            std::vector<std::string>{*options.supply}, busOptions);
+        const std::vector<std::string> supplies{*options.supply};
+        if (options.meter)
+            bus_ = std::make_unique<test_support::EmulatedBench>(supplies, busOptions);
+        else
+            bus_ = std::make_unique<test_support::EmulatedBus>(supplies, busOptions);
         environment_.set("COM1", QByteArray::fromStdString(bus_->portPath()));
     } else if (options.supply) {
         ptys_[1] = std::make_unique<test_support::PtyPair>();
@@ -42,6 +45,10 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         environment_.set("COM1", QDir(folder.path()).filePath("no-such-port").toLocal8Bit());
     }
     for (int n = 2; n <= 4; ++n) {
+        if (n == 2 && options.meter && bus_) {
+            environment_.set("COM2", QByteArray::fromStdString(bench().meterPortPath()));
+            continue;
+        }
         ptys_[n] = std::make_unique<test_support::PtyPair>();
         environment_.set("COM" + QByteArray::number(n), ptys_[n]->slavePath().toLocal8Bit());
     }

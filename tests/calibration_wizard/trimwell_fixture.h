@@ -2,6 +2,7 @@
 
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
+#include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
 
@@ -36,7 +37,8 @@ struct RunOptions {
     std::optional<std::string> supply = std::string("00:20V/10A,serial=ABC123");
     bool window = true;
     bool pacing = true;
-    QString subfolder; // the program's folder within the temporary folder; empty: itself
+    QString subfolder;  // the program's folder within the temporary folder; empty: itself
+    bool meter = false; // the emulated multimeter on COM2, its leads on the supply's terminals
 };
 
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
@@ -55,6 +57,10 @@ public:
     calibration_wizard::FrmMain& frm() { return *frm_; }
     calibration_wizard::FrmMainWindow& window() { return *window_; }
     test_support::EmulatedBus& bus() { return *bus_; }
+    // The bench of a run with the emulated multimeter.
+    test_support::EmulatedBench& bench() {
+        return static_cast<test_support::EmulatedBench&>(*bus_);
+    }
     bool hasBus() const { return bus_ != nullptr; }
     test_support::PtyPair& comPty(int n) { return *ptys_.at(static_cast<std::size_t>(n)); }
     // Frames received by the emulated supply, without their CR.
