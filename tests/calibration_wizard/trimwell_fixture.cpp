@@ -34,10 +34,10 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         busOptions.pacing = options.pacing;
         const std::vector<std::string> supplies{*options.supply};
         if (options.meter)
-            bus_ = std::make_unique<test_support::EmulatedBench>(supplies, busOptions);
+            bench_ = std::make_unique<test_support::EmulatedBench>(supplies, busOptions);
         else
             bus_ = std::make_unique<test_support::EmulatedBus>(supplies, busOptions);
-        environment_.set("COM1", QByteArray::fromStdString(bus_->portPath()));
+        environment_.set("COM1", QByteArray::fromStdString(bus().portPath()));
     } else if (options.supply) {
         ptys_[1] = std::make_unique<test_support::PtyPair>();
         environment_.set("COM1", ptys_[1]->slavePath().toLocal8Bit());
@@ -45,7 +45,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         environment_.set("COM1", QDir(folder.path()).filePath("no-such-port").toLocal8Bit());
     }
     for (int n = 2; n <= 4; ++n) {
-        if (n == 2 && options.meter && bus_) {
+        if (n == 2 && bench_) {
             environment_.set("COM2", QByteArray::fromStdString(bench().meterPortPath()));
             continue;
         }
@@ -91,9 +91,10 @@ void TrimwellRun::writeFile(const QString& name, const QByteArray& bytes) {
 
 std::vector<std::string> TrimwellRun::frames() const {
     std::vector<std::string> frames;
-    if (!bus_)
+    const test_support::EmulatedBus* line = bench_ ? bench_.get() : bus_.get();
+    if (!line)
         return frames;
-    for (std::string frame : bus_->receivedFrames()) {
+    for (std::string frame : line->receivedFrames()) {
         if (!frame.empty() && frame.back() == '\r')
             frame.pop_back();
         frames.push_back(frame);

@@ -56,12 +56,9 @@ public:
 
     calibration_wizard::FrmMain& frm() { return *frm_; }
     calibration_wizard::FrmMainWindow& window() { return *window_; }
-    test_support::EmulatedBus& bus() { return *bus_; }
+    test_support::EmulatedBus& bus() { return bench_ ? *bench_ : *bus_; }
     // The bench of a run with the emulated multimeter.
-    test_support::EmulatedBench& bench() {
-        return static_cast<test_support::EmulatedBench&>(*bus_);
-    }
-    bool hasBus() const { return bus_ != nullptr; }
+    test_support::EmulatedBench& bench() { return *bench_; }
     test_support::PtyPair& comPty(int n) { return *ptys_.at(static_cast<std::size_t>(n)); }
     // Frames received by the emulated supply, without their CR.
     std::vector<std::string> frames() const;
@@ -71,7 +68,8 @@ public:
 
 private:
     EnvironmentOverride environment_;
-    std::unique_ptr<test_support::EmulatedBus> bus_;
+    std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
+    std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
     std::unique_ptr<supply_session::SupplySession> supply_;
     std::unique_ptr<platform::SerialLine> meter_;

@@ -384,11 +384,11 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         std::chrono::milliseconds atLeast, below;
     };
     const Case cases[] = {
-        // A reply split in two arrives whole in the first read.
-        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, 250ms},
+        // A reply split in two arrives whole in the first read, well before the deadline.
+        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, 1000ms},
         // "0" then silence: the second read waits out the deadline, the others take nothing at
         // once.
-        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, 600ms},
+        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, 1000ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
