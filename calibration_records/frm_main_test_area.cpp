@@ -1,10 +1,9 @@
-// The window's test area as far as it is wired: the spot-count choice identifies the supply and
-// the client-model lookup reads SNs. The grid set-up, the fills, the arrangement and the chart
-// redraws do nothing yet.
+// The window's test area as far as it is wired: the spot-count choice identifies the supply; the
+// records, browsing, statistics and the report are FrmMainRecords' (frm_main_records.cpp). The
+// grid set-up, the fills, the arrangement and the chart redraws do nothing yet.
 
 #include "calibration_records/frm_main_test_area.h"
 
-#include "calibration_records/test_records.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
 
@@ -16,6 +15,14 @@ using calibration_wizard::FrmMain;
 
 std::unique_ptr<calibration_wizard::TestAreaCalls> makeTestArea(FrmMain& frm) {
     return std::make_unique<FrmMainTestArea>(frm);
+}
+
+FrmMainTestArea::FrmMainTestArea(FrmMain& frm) : frm_(frm), records_(frm, gridV_, gridC_) {}
+
+FrmMainTestArea::~FrmMainTestArea() = default;
+
+void FrmMainTestArea::windowCreated(calibration_wizard::FrmMainWindow& window) {
+    records_.connectWindow(window);
 }
 
 void FrmMainTestArea::setUpTestGrids() {}
@@ -35,17 +42,5 @@ void FrmMainTestArea::ArrangeTestPanels() {}
 void FrmMainTestArea::DrawVoltageChart() {}
 
 void FrmMainTestArea::DrawCurrentChart() {}
-
-void FrmMainTestArea::LookupClientModel() {
-    calibration_wizard::HeaderView* v = frm_.view();
-    if (!v)
-        return;
-    // Without a database (mode 3) the lookup fails at its first step and changes nothing.
-    platform::db::Error error;
-    const std::optional<QString> model =
-        lookupClientModel(frm_.Db.get(), v->headerText(calibration_wizard::kSerialBox), &error);
-    if (model)
-        v->setHeaderText(calibration_wizard::kClientModelBox, *model);
-}
 
 } // namespace calibration_records

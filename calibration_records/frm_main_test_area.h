@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibration_records/frm_main_records.h"
+#include "calibration_records/test_grid.h"
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/test_area_calls.h"
 
@@ -11,8 +13,15 @@ namespace calibration_records {
 // deviation charts and the client-model lookup, working on FrmMain's state and controls.
 class FrmMainTestArea : public calibration_wizard::TestAreaCalls {
 public:
-    explicit FrmMainTestArea(calibration_wizard::FrmMain& frm) : frm_(frm) {}
+    explicit FrmMainTestArea(calibration_wizard::FrmMain& frm);
+    ~FrmMainTestArea() override;
 
+    // The test grids FGridV and FGridC as data.
+    TestGrid& gridV() { return gridV_; }
+    TestGrid& gridC() { return gridC_; }
+    FrmMainRecords& records() { return records_; }
+
+    void windowCreated(calibration_wizard::FrmMainWindow& window) override;
     void setUpTestGrids() override;
     QCoro::Task<> CmbSpots_Click() override;
     void FillVoltageSpots() override;
@@ -20,10 +29,15 @@ public:
     void ArrangeTestPanels() override;
     void DrawVoltageChart() override;
     void DrawCurrentChart() override;
-    void LookupClientModel() override;
+    std::optional<QString> LookupClientModel() override;
+    std::optional<QString> SaveSnRecord() override;
+    QCoro::Task<> CmdPrint_Click() override;
 
 private:
     calibration_wizard::FrmMain& frm_;
+    TestGrid gridV_{GridKind::Voltage};
+    TestGrid gridC_{GridKind::Current};
+    FrmMainRecords records_;
 };
 
 // The factory the window is built with.

@@ -138,6 +138,8 @@ public:
     // Station-mode steps (frm_main_station_steps.cpp).
     void CekOnlyRead_Click();
 
+    // The test area and records the window was built with (calibration_records).
+    TestAreaCalls& testArea() const { return *testArea_; }
     // The test area and records (calibration_records), by their names.
     void setUpTestGrids();
     QCoro::Task<> CmbSpots_Click();
@@ -146,7 +148,12 @@ public:
     void ArrangeTestPanels();
     void DrawVoltageChart();
     void DrawCurrentChart();
-    void LookupClientModel();
+    // The database's message when the lookup failed (TxtH(0) then keeps its text).
+    std::optional<QString> LookupClientModel();
+    // Test records and the report (calibration_records): the SNs record after a calibration run,
+    // with the database's message when it failed, and the print command.
+    std::optional<QString> SaveSnRecord();
+    QCoro::Task<> CmdPrint_Click();
 
 private:
     friend class FrmMainWindow;
