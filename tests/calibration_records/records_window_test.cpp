@@ -76,10 +76,16 @@ protected:
         }
         return rows;
     }
+    // Switches browsing on by a click, or off to its end: leaving reconnects to the supply,
+    // which the test awaits so that no exchange outlives it.
     void clickBrowsing() {
-        w().Check_SNs->click();
-        ASSERT_TRUE(
-            waitUntil([&] { return w().Cmb_SNs->isVisible() == w().Check_SNs->isChecked(); }));
+        if (!w().Check_SNs->isChecked()) {
+            w().Check_SNs->click();
+            ASSERT_TRUE(w().Cmb_SNs->isVisible());
+            return;
+        }
+        w().Check_SNs->setChecked(false);
+        runTask(area().records().Check_SNs_Click(), std::chrono::seconds(10));
     }
     void choose(int entry) {
         w().Cmb_SNs->setCurrentIndex(entry);
@@ -196,12 +202,6 @@ TEST_F(RecordsWindow, LeavingBrowsingReidentifiesTheSupply) {
     choose(0);
     const size_t framesBefore = run.frames().size();
     clickBrowsing();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto frames = run.frames();
-            return frames.size() > framesBefore && frames.back().rfind("GMAX", 0) == 0;
-        },
-        std::chrono::seconds(10)));
     const auto frames = run.frames();
     std::vector<std::string> after(frames.begin() + long(framesBefore), frames.end());
     std::vector<std::string> rows;
@@ -213,7 +213,9 @@ TEST_F(RecordsWindow, LeavingBrowsingReidentifiesTheSupply) {
     EXPECT_TRUE(w().Frame4->isEnabled());
     EXPECT_FALSE(w().Cmb_SNs->isVisible());
     EXPECT_FALSE(w().CmdPrint->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return w().TxtH[kSerialBox]->text() == u"ABC123"_qs; }));
+    EXPECT_EQ(w().TxtH[kSerialBox]->text(), u"ABC123"_qs);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().substr(0, 4), "GMAX");
 }
 
 TEST_F(RecordsWindow, StatisticsListTheStoredTests) {
