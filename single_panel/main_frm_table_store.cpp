@@ -37,6 +37,7 @@ using program_tables::GridKind;
 using namespace table_store;
 
 constexpr int kSettingPage = 4;
+constexpr int kDescriptionLength = 255; // characters of DescriptionT.Description
 
 void tell(QWidget* parent, const QString& text) {
     platform::dialogs().message(parent, text, QString());
@@ -85,6 +86,9 @@ void MainFrm::connectTableStore() {
                 [this, i] { Toolbar2_ButtonClick(i); });
     }
     w.Toolbar2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // A description holds what the catalogue's field holds, so a save never drops it.
+    for (QLineEdit* box : w.TextTableD)
+        box->setMaxLength(kDescriptionLength);
     // A move over the toolbar or one of its buttons, without a mouse button pressed.
     single_panel::ControlEvents* events = single_panel::ControlEvents::forWindow(this, window_);
     const auto watchMoves = [this, events](QWidget* widget) {

@@ -133,6 +133,31 @@ TEST_F(TableStorePanelTest, ProgramPageSavesAsksBeforeOverwritingReopensAndDelet
     EXPECT_EQ(DefModule::Db->tableNames().filter("P_n").size(), 0);
 }
 
+TEST_F(TableStorePanelTest, NamesAreKeptAsTypedAndDescriptionsFitTheirField) {
+    start({"00:40V/5A"});
+    openSingle();
+    showPage(kPresetPage);
+    const QString names[] = {"x'; DROP TABLE SYS; --", "a\"b", "O'Brien", " two  blanks ",
+                             QString::fromUtf8("Grüße")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        type(kPresetPage, name);
+        w().TextTableD[kPresetPage]->setText(name);
+        press(1);
+        ASSERT_TRUE(items(kPresetPage).contains(name));
+        w().TextTableD[kPresetPage]->clear();
+        pick(kPresetPage, name);
+        EXPECT_EQ(w().TextTableD[kPresetPage]->text(), name);
+        dialogs.answer(Answer::Yes);
+        press(4);
+        EXPECT_FALSE(items(kPresetPage).contains(name));
+    }
+    EXPECT_EQ(DefModule::Db->tableNames(), QStringList({"SYS", "MultiPS", "DescriptionT"}));
+    QLineEdit* description = w().TextTableD[kPresetPage];
+    description->setText(QString(300, u'd'));
+    EXPECT_EQ(description->text().size(), 255);
+}
+
 TEST_F(TableStorePanelTest, ExternalAndPresetTablesReopenByTheirRows) {
     start({"00:40V/5A"});
     openSingle();
