@@ -127,6 +127,8 @@ void MultiFrm::connectControls() {
     connect(w.CmdOKConnect, &QPushButton::clicked, this, &MultiFrm::CmdOKConnect_Click);
     connect(w.Check1, &QCheckBox::toggled, this, &MultiFrm::Check1_Click);
     connect(w.CmdCancel, &QPushButton::clicked, this, &MultiFrm::CmdCancel_Click);
+    connectConnectPanel();
+    connectSetPoints();
 }
 
 bool MultiFrm::eventFilter(QObject* watched, QEvent* event) {

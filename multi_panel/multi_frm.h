@@ -85,6 +85,18 @@ public:
     void PaintConnectGrid() override;
     void LayoutConnectPanel();
     void CmdOKConnect_Click();
+    void FGridMulti_Click();
+    void FGridMulti_KeyUp(int KeyCode);
+    void FGridMulti_EnterCell();
+    void ShowGridEditor();
+    void TextP_KeyDown(int KeyCode);
+    void TextP_KeyUp(int KeyCode);
+    // Set-points of the selected supply (multi_frm_set_points.cpp); Index 0 volts, 1 amperes.
+    void TextSetVC_KeyPress(int Index, int KeyAscii);
+    void TextSetVC_KeyUp(int Index);
+    void TextSetVC_LostFocus(int Index);
+    void TextSetVC_GotFocus(int Index);
+    void TextSetVC_MouseMove(int Index);
     // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
     void LayoutThumbSetupPanel();
     void Check1_Click();
@@ -110,6 +122,9 @@ protected:
 
 private:
     void connectControls();
+    // The controls of each concern wired to their procedures (in the concern's file).
+    void connectConnectPanel();
+    void connectSetPoints();
     // Load steps.
     void sizeFirstThumbnail();
     void readDisplayMode();
