@@ -129,6 +129,7 @@ void MultiFrm::connectControls() {
     connect(w.CmdCancel, &QPushButton::clicked, this, &MultiFrm::CmdCancel_Click);
     connectConnectPanel();
     connectSetPoints();
+    connectGroupLogs();
 }
 
 bool MultiFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -238,18 +239,12 @@ void MultiFrm::pressDisplayModeButton() {
 }
 
 void MultiFrm::selectSamplingPeriod() {
-    QComboBox* list = window_->CmbSample;
     if (state.SamplingInterval < 1) {
         selectSamplingEntry(kDefaultSamplingEntry);
         return;
     }
     // A period that no entry has (taken from a loaded log) leaves the list as it is.
-    for (int i = 0; i < list->count(); ++i) {
-        if (platform::leadingNumber(list->itemText(i)) == state.SamplingInterval) {
-            selectSamplingEntry(i);
-            return;
-        }
-    }
+    selectSamplingEntryOf(state.SamplingInterval);
 }
 
 void MultiFrm::showRosterCounts() {
