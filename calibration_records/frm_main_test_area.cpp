@@ -279,7 +279,8 @@ void FrmMainTestArea::drawChart(GridKind kind) {
     const double zeroHeight = platform::pixelsToTwips(zero->fontMetrics().height());
     const ChartLabels labels =
         chartLabels(boxTwips, limits, spots, zeroHeight, twipsGeometry(spotLabels[0]).width());
-    // A placement that comes out as no number (limits too far apart to hold) is skipped.
+    // A zero line that comes out as no number (limits so large that subtracting 0.1 leaves them
+    // equal) leaves the label where it is, as the failing step would.
     if (std::isfinite(labels.zeroTop)) {
         calibration_wizard::setTwipsTop(zero, labels.zeroTop);
         zero->setVisible(labels.zeroVisible);
