@@ -150,6 +150,8 @@ public:
     void DrawVoltageChart();
     void DrawCurrentChart();
     void LookupClientModel();
+    // The implementation the window was built with, for the procedures of calibration_records.
+    TestAreaCalls& testArea() { return *testArea_; }
 
 private:
     friend class FrmMainWindow;
