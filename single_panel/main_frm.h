@@ -6,6 +6,7 @@
 #include "program_tables/external_program.h"
 #include "program_tables/run_stop.h"
 #include "program_tables/supply_limits.h"
+#include "program_tables/table_transfer.h"
 #include "shell/panel.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/main_frm_window.h"
@@ -36,7 +37,8 @@ class QMdiSubWindow;
 class MainFrm : public QObject,
                 public shell::Panel,
                 public single_panel::PollHost,
-                public program_tables::RunStopHost {
+                public program_tables::RunStopHost,
+                public program_tables::TransferHost {
     Q_OBJECT
 public:
     explicit MainFrm(MDIFrm& frame, QObject* parent = nullptr);
@@ -132,15 +134,13 @@ public:
     // Validity passes.
     void CheckProgramTable() override;
     void CheckExternalTable() override;
-    void CheckPresetTable();
+    void CheckPresetTable() override;
     void PlaceOutputChecks();
-    // Transfers between the grids and the supply (main_frm_transfer.cpp).
+    // Transfers between the grids and the supply (main_frm_transfer.cpp, the procedures in
+    // program_tables::TableTransfer).
     QCoro::Task<> ReadProgramFromPS();
     QCoro::Task<> ReadPresetsFromPS();
-    QCoro::Task<bool> readTableFromPS(protocol::Request request, protocol::CallSite site,
-                                      bool (*fill)(program_tables::ProgramGrid&, const QString&),
-                                      program_tables::ProgramGrid& grid, bool& current);
-    void EnablePresetOptions();
+    void EnablePresetOptions() override;
     void ResetExternalProgram();
     QCoro::Task<> CmdRS_Click();
     QCoro::Task<> CmdSS_Click();
@@ -243,6 +243,8 @@ private:
     QCoro::Task<> EndSession(single_panel::OpeningToken opening);
     void writeIdentityField(QLineEdit* box, const QString& field);
     void showStatusPanels(std::initializer_list<int> panels);
+    // Neither output state at power-on is selected.
+    void clearPowerOnChoice();
     void showAxisTexts();
     void applyPortNumber();
     void stopTimers();
@@ -272,7 +274,6 @@ private:
     // RunStopHost: the controls Run and Stop read and set (main_frm_run_stop.cpp).
     void connectRunStop();
     std::function<bool()> openingGuard() const override;
-    int currentTab() const override;
     const program_tables::ProgramGrid& grid(program_tables::GridKind kind) const override;
     QString cycleText(int index) const override;
     bool outputTicked(int step) const override;
@@ -281,6 +282,19 @@ private:
     void setInternalControlsEnabled(bool enabled) override;
     void setExternalControlsEnabled(bool enabled) override;
     void showExternalRow(int row) override;
+
+    // TransferHost: the line's gate, the poll timer and the controls the transfers read and set
+    // (main_frm_transfer.cpp).
+    QCoro::Task<bool> waitForLine(std::chrono::milliseconds timeout) override;
+    std::function<bool()> supplyGuard() const override;
+    void switchPoll(bool on) override;
+    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
+    void showGrid(program_tables::GridKind kind) override;
+    void hideCellEditor(program_tables::GridKind kind) override;
+    void setBusyPointer(bool busy) override;
+    void setTransferButtonsEnabled(bool enabled) override;
+    void focusTransferButton(program_tables::TransferButton button) override;
+    void showTransferRefusal(const QString& message) override;
 
     MDIFrm& frame_;
     QAction* item_;                     // "Single": the panel-open sign
@@ -297,6 +311,8 @@ private:
             return FutComm(std::move(request), site);
         },
         external_};
+    program_tables::TableTransfer transfer_{{state.Connected, state.LastReply}, *this};
+    program_tables::ProgramGrid closedGrid_{program_tables::GridKind::Program};
     single_panel::PollCycle poll_;
     bool unloadRunning_ = false;
 

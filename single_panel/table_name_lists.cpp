@@ -1,12 +1,14 @@
 #include "single_panel/table_name_lists.h"
 
 #include "platform/database.h"
+#include "program_tables/pages.h"
 
 namespace single_panel {
 
 namespace {
 
-constexpr int kLogPage = 3;
+// Catalogue rows are listed on the page whose number is their TableType.
+constexpr int kLogPage = int(program_tables::Page::DataLog);
 constexpr int kPrefixLength = 2;
 
 } // namespace
