@@ -80,6 +80,9 @@ public:
 
     // What ends the program once ENDS is out; QCoreApplication::exit unless a test says else.
     void setProgramEnd(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+    // Ends the program: from now on nothing is sent and no procedure touches the window. The
+    // unload calls it after ENDS; the wizard's "CLOSE" after its own ENDS.
+    void endProgram(int code = 0);
 
     // Start-up and shut-down (frm_main_startup.cpp). Form_Load returns the message that ends
     // start-up (the program then exits with an error), or nothing when the window may show.

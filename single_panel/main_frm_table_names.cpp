@@ -18,6 +18,9 @@
 namespace {
 
 using single_panel::Page;
+using table_store::kLogPage;
+using table_store::kPresetPage;
+using table_store::kProgramPage;
 
 // The pages before Setting have a name list; Setting has none.
 constexpr int kListPages = int(Page::Setting);
@@ -110,7 +113,7 @@ void MainFrm::CmbTableName_Click(int index) {
         }
         if (page == int(Page::DataLog)) {
             // Choosing "Now" redraws the chart with the live log.
-            w.Option2[0]->setChecked(true);
+            w.Option2[0]->click();
             w.Option2[1]->setEnabled(false);
         }
         return;
