@@ -166,11 +166,11 @@ TEST_F(RecordsWindow, AChosenSerialLoadsItsStoredTest) {
     EXPECT_EQ(state().SerialNumber, u"P-1"_qs);
     EXPECT_TRUE(state().ResultsShown);
     EXPECT_EQ(w().CmbSpots->currentText(), u"40"_qs);
-    EXPECT_EQ(area().gridV().rows(), 42);
-    EXPECT_EQ(area().gridV().text(41, GridColumn::Step), u"40"_qs);
-    EXPECT_EQ(area().gridC().text(2, GridColumn::Display), u"0.252"_qs);
-    EXPECT_EQ(area().gridV().colour(2, GridColumn::Display), kVerdictGreen);
-    EXPECT_EQ(area().gridV().row(), 2);
+    EXPECT_EQ(area().FGridV().rows(), 42);
+    EXPECT_EQ(area().FGridV().text(41, GridColumn::Step), u"40"_qs);
+    EXPECT_EQ(area().FGridC().text(2, GridColumn::Display), u"0.252"_qs);
+    EXPECT_EQ(area().FGridV().colour(2, GridColumn::Display), kVerdictGreen);
+    EXPECT_EQ(area().FGridV().row(), 2);
     EXPECT_EQ(state().ModelIndex, 2);
     EXPECT_EQ(state().RatingText, u"60V/3A"_qs);
     EXPECT_TRUE(w().windowTitle().startsWith(u"Calibration 60V/3A (Equipment HP-34401A) V"_qs));
@@ -178,7 +178,7 @@ TEST_F(RecordsWindow, AChosenSerialLoadsItsStoredTest) {
     // Seven rows leave the spot count and still fill seven rows; a failed unit is not passed.
     choose(0);
     EXPECT_EQ(w().CmbSpots->currentText(), u"40"_qs);
-    EXPECT_EQ(area().gridV().rows(), 9);
+    EXPECT_EQ(area().FGridV().rows(), 9);
     EXPECT_FALSE(state().Passed);
     EXPECT_EQ(state().ModelIndex, 1);
     EXPECT_EQ(dump(), before);
@@ -190,7 +190,7 @@ TEST_F(RecordsWindow, ATypedSerialLoadsOnEnterWithoutThePrintButton) {
     clickBrowsing();
     w().Cmb_SNs->setEditText(u"s-2"_qs);
     QTest::keyClick(w().Cmb_SNs->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(area().gridV().rows(), 12);
+    EXPECT_EQ(area().FGridV().rows(), 12);
     EXPECT_EQ(w().TxtH[kSerialBox]->text(), u"S-2"_qs);
     EXPECT_FALSE(w().CmdPrint->isVisible());
     EXPECT_EQ(listed(), (QStringList{u"S-1"_qs, u"S-2"_qs})) << "Enter adds nothing to the list";
@@ -283,8 +283,8 @@ protected:
                                                            platform::PrinterPage::Output::Pdf);
         });
         const ReportInputs report = records_test::fortySpotReport();
-        loadSpotRows(area().gridV(), report.voltage);
-        loadSpotRows(area().gridC(), report.current);
+        loadSpotRows(area().FGridV(), report.voltage);
+        loadSpotRows(area().FGridC(), report.current);
         w().CmbSpots->setCurrentIndex(3); // "40"
         w().TxtH[kSerialBox]->setText(u"SN-0042"_qs);
         state().Passed = true;
@@ -331,7 +331,7 @@ TEST_F(PrintWindow, ARefusedPrintWritesNoPdfAndChangesNoRecord) {
 }
 
 TEST_F(PrintWindow, AnErrorInTheReportLeavesNoPdfButKeepsTheStore) {
-    area().gridC().setText(30, GridColumn::Display, u"x"_qs);
+    area().FGridC().setText(30, GridColumn::Display, u"x"_qs);
     dialogs.answer(platform::Answer::Ok);
     runTask(run.frm().CmdPrint_Click());
     ASSERT_EQ(dialogs.texts().size(), 1);
