@@ -132,6 +132,8 @@ void FrmMainRecords::connectWindow(FrmMainWindow& w) {
     connect(w.CmdReadSN, &QPushButton::clicked, this,
             [this] { platform::startDetached("FrmMain.CmdReadSN_Click", CmdReadSN_Click()); });
     connect(w.CekReport, &QCheckBox::clicked, this, [this] { CekReport_Click(); });
+    // The statistics panel opens over the charts; it hides what lies behind it.
+    w.Frame3->setAutoFillBackground(true);
     connect(w.Cmd3, &QPushButton::clicked, this, [this] { Cmd3_Click(); });
     for (QLineEdit* box : w.TxtDate)
         box->installEventFilter(this);
