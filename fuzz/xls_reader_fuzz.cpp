@@ -1,5 +1,6 @@
 // Arbitrary bytes as an ".xls" exchange file: the record reader and the parser of every page of
 // the single-supply window, which an import runs on any file the operator picks.
+// fuzz-links: table_store program_tables
 
 #include "program_tables/data_log.h"
 #include "table_store/xls_pages.h"
