@@ -33,7 +33,7 @@ public:
     std::function<bool()> openingGuard() const override {
         return [open = open] { return *open; };
     }
-    int currentTab() const override { return page; }
+    Page currentPage() const override { return Page(page); }
     const ProgramGrid& grid(GridKind kind) const override {
         return kind == GridKind::Program ? gridP : kind == GridKind::External ? gridE : gridM;
     }
