@@ -1,17 +1,17 @@
-#include "single_panel/stroke_display.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include "platform/twips_colour.h"
-#include "single_panel/seven_segment_painter.h"
+#include "stroke_glyphs/stroke_painter.h"
 
 #include <QPainter>
 
-namespace single_panel {
+namespace stroke_glyphs {
 
 StrokeDisplay::StrokeDisplay(const QRectF& userScale, int penPixels, QWidget* parent)
     : QWidget(parent), userScale_(userScale), penPixels_(penPixels) {
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, platform::colourFromValue(kDisplayBackground));
+    grey.setColor(QPalette::Window, platform::colourFromValue(kStrokeDisplayBackground));
     setPalette(grey);
 }
 
@@ -28,4 +28,4 @@ void StrokeDisplay::paintEvent(QPaintEvent*) {
     paintStrokes(painter, strokes_, strokePen(platform::colourFromValue(penValue_), penPixels_));
 }
 
-} // namespace single_panel
+} // namespace stroke_glyphs

@@ -1,8 +1,9 @@
-#include "single_panel/seven_segment_painter.h"
+#include "stroke_glyphs/stroke_painter.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
-namespace single_panel {
+namespace stroke_glyphs {
 
 QTransform userScaleTransform(const QRectF& scale, const QRectF& device) {
     const qreal sx = device.width() / scale.width();
@@ -27,14 +28,24 @@ void paintStrokes(QPainter& painter, const StrokeList& strokes, const QPen& pen)
             painter.drawLine(s.from, s.to);
             break;
         case Stroke::Kind::Box:
-            painter.drawRect(QRectF(s.from, s.to));
+            painter.drawRect(QRectF(s.from, s.to).normalized());
             break;
         case Stroke::Kind::Dot:
             painter.drawPoint(s.from);
             break;
+        case Stroke::Kind::Path: {
+            QPolygonF path;
+            path.reserve(qsizetype(s.via.size()) + 2);
+            path << s.from;
+            for (const QPointF& p : s.via)
+                path << p;
+            path << s.to;
+            painter.drawPolyline(path);
+            break;
+        }
         }
     }
     painter.restore();
 }
 
-} // namespace single_panel
+} // namespace stroke_glyphs
