@@ -50,7 +50,7 @@ public:
     // A procedure of `opening` that has just waited calls this before it goes on: false when
     // that opening has stopped, or when the frame's "Multi" item shows the panel closed (the
     // panel is then unloaded here).
-    bool stillOpen(const supply_session::OpeningToken& opening);
+    bool stillOpen(const supply_session::OpeningToken& opening) override;
 
     // Window set-up, size and closing (multi_frm.cpp).
     QCoro::Task<> Form_Load();
@@ -66,8 +66,9 @@ public:
     QCoro::Task<> LoadSupplyRoster();
     QCoro::Task<> CmdAutoScan_Click();
 
-    // Polling (multi_frm_poll.cpp).
+    // Polling (multi_frm_poll.cpp). A tick that falls due while a pass runs is dropped.
     QCoro::Task<> TimerGETD_Timer();
+    void setPollInterval(int milliseconds) override;
     void CmbSample_Click();
     // Selects entry `index` of CmbSample as code does: the entry's click runs.
     void selectSamplingEntry(int index);
@@ -78,8 +79,11 @@ public:
     // Thumbnail matrix (multi_frm_thumbnails.cpp).
     void LayoutThumbnails();
     void ArrangeThumbnails();
-    // Trend plots and readouts (multi_frm_plots.cpp).
-    void DrawTrendPlots();
+    // Trend plots and readouts (multi_frm_plots.cpp). The redraw runs to its end without
+    // letting other events in.
+    void DrawTrendPlots() override;
+    void DrawDigitalReadout(int Index);
+    void DrawChannelNumber(int Index);
     // Connect set-up panel (multi_frm_connect.cpp).
     void FillConnectGrid();
     void PaintConnectGrid() override;
@@ -128,4 +132,5 @@ private:
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MultiFrmWindow> window_;
     supply_session::OpeningToken opening_; // null while closed
+    bool pollPassRunning_ = false;         // a poll pass is under way
 };

@@ -1,8 +1,11 @@
 #include "multi_panel/multi_frm_window.h"
 
 #include "multi_panel/millimetres.h"
+#include "multi_panel/plot_box.h"
+#include "multi_panel/trend_plots.h"
 #include "multi_panel/window_design.h"
 #include "platform/twips_colour.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,6 +67,7 @@ MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     buildToolbar1();
     buildClientArea();
     buildThumbnails();
+    buildEnlargedView();
     buildConnectPanel();
     buildThumbSetupPanel();
     buildBottomBars();
@@ -172,10 +176,12 @@ void MultiFrmWindow::buildThumbnails() {
             pixelRect({0, 0, design::kThumbnailFrame.width(), design::kThumbnailFrame.height()}));
         fillBackground(TS[s], Qt::black);
         TS[s]->hide();
-        TD[s] = named(new QFrame(TS[s]), arrayName("TD", i));
+        TD[s] = named(new stroke_glyphs::StrokeDisplay(QRectF(0, 0, multi_panel::kReadoutScaleWidth,
+                                                              multi_panel::kReadoutScaleHeight),
+                                                       1, TS[s]),
+                      arrayName("TD", i));
         TD[s]->setGeometry(pixelRect(design::kReadout));
-        fillBackground(TD[s], QColor(128, 128, 128));
-        TP[s] = named(new QFrame(TS[s]), arrayName("TP", i));
+        TP[s] = named(new multi_panel::PlotBox(TS[s]), arrayName("TP", i));
         TP[s]->setGeometry(pixelRect(design::kPlot));
         fillBackground(TP[s], QColor(64, 64, 64));
         for (int k = 0; k < 3; ++k) {

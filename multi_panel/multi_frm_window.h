@@ -1,7 +1,9 @@
 #pragma once
 
 #include "multi_panel/connect_grid.h"
+#include "multi_panel/plot_box.h"
 #include "multi_panel/supply_slot.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QWidget>
 
@@ -53,9 +55,12 @@ public:
     // The thumbnails in PBM, one per address: frame, trend plot, digital readout, and three axis
     // labels of each kind per address (element 3i + k belongs to address i).
     std::array<QFrame*, multi_panel::kSlots> TS{};
-    std::array<QFrame*, multi_panel::kSlots> TP{};
-    std::array<QFrame*, multi_panel::kSlots> TD{};
+    std::array<multi_panel::PlotBox*, multi_panel::kSlots> TP{};
+    std::array<stroke_glyphs::StrokeDisplay*, multi_panel::kSlots> TD{};
     std::array<QLabel*, 3 * multi_panel::kSlots> LabV{}, LabC{}, LabW{}, LabT{};
+
+    // The enlarged view in PBS: its trend plot.
+    multi_panel::PlotBox* TPS = nullptr;
 
     // Connect set-up panel: the grid's contents (shown in FGridMulti), its cell editor, buttons.
     std::shared_ptr<multi_panel::ConnectGrid> connectGrid =
@@ -96,6 +101,7 @@ private:
     void buildToolbar1();
     void buildClientArea();
     void buildThumbnails();
+    void buildEnlargedView(); // multi_frm_window_views.cpp
     void buildConnectPanel();
     void buildThumbSetupPanel();
     void buildBottomBars();

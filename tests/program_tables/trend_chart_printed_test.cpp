@@ -72,6 +72,13 @@ TEST(PrintedChart, TheWalkDrawsTheSegmentsOfThePrintedWindow) {
                         return r;
                     }()),
          range(19, 60)},
+        // The multi-supply panel's plots: a segment overlapping the window, ends excluded.
+        {"overlap rule: 30-90 s at 20 s", logOf(kLogSamples), overlapWalk(20, 30, 90), range(1, 4)},
+        {"overlap rule: 30-90 s at 10 s", logOf(kLogSamples), overlapWalk(10, 30, 90), range(3, 8)},
+        {"overlap rule: a 60 s window at 60 s", logOf(kLogSamples), overlapWalk(60, 0, 60),
+         range(0, 0)},
+        {"overlap rule: up to the end mark", logOf(50, {5}), overlapWalk(1, 0, 100000),
+         range(0, 48, {4, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
