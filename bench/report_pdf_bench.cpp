@@ -39,7 +39,7 @@ ReportInputs fortySpots() {
         const double volt = std::min(1 + (k - 1) * 19.0 / 39.0, 20.0);
         const double curr = k == 40 ? 9.99 : k * 0.25;
         const double wobble = (k % 7 - 3) * 0.01;
-        const auto colour = k % 9 == 0 ? kOutOfTolerance : kInTolerance;
+        const auto colour = k % 9 == 0 ? kVerdictRed : kVerdictGreen;
         in.voltage.push_back(
             {.step = QString::number(k),
              .setting = platform::formatNumber(volt, QStringLiteral("0.0")),
@@ -52,7 +52,7 @@ ReportInputs fortySpots() {
              .setting = platform::formatNumber(curr, QStringLiteral("0.00")),
              .display = platform::formatNumber(curr + wobble / 10, QStringLiteral("0.000")),
              .output = platform::formatNumber(curr + wobble / 5, QStringLiteral("0.000")),
-             .displayColour = kInTolerance,
+             .displayColour = kVerdictGreen,
              .outputColour = colour});
     }
     return in;

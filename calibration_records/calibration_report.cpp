@@ -79,7 +79,7 @@ void printEmptyTable(PrintedPage& page, ReportGeometry& g) {
 }
 
 bool isRed(const std::optional<std::uint32_t>& colour) {
-    return colour == kOutOfTolerance;
+    return colour == kVerdictRed;
 }
 
 // One grid row in one sub-table: Step centred between its lines, the values right-aligned 2 mm

@@ -111,7 +111,7 @@ std::uint32_t storedDisplayColour(const QString& setting, const QString& display
                                   float up) {
     const double difference = platform::leadingNumber(display) - platform::leadingNumber(setting);
     const float d = float(platform::roundHalfEven(difference * 100) / 100);
-    return down <= d && d <= up ? kInTolerance : kOutOfTolerance;
+    return down <= d && d <= up ? kVerdictGreen : kVerdictRed;
 }
 
 int spotCountIndex(const QStringList& entries, int count) {

@@ -83,6 +83,8 @@ public:
     void abortDoc();
     // The last document was cancelled by the printer or its driver instead of being printed.
     virtual bool cancelled() const { return false; }
+    // The PDF file documents are written to; empty when they go to a printer or nowhere.
+    virtual QString pdfPath() const { return {}; }
 
 protected:
     struct Size {

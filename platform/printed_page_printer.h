@@ -29,7 +29,7 @@ public:
     ~PrinterPage() override;
 
     // The PDF file the document is written to; empty when it goes to a printer.
-    QString pdfPath() const;
+    QString pdfPath() const override;
     // The printer's name; empty for the PDF file.
     QString printerName() const;
 

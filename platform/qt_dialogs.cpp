@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 namespace platform {
 
@@ -67,9 +68,16 @@ Answer QtDialogs::answerFor(QMessageBox::StandardButton pressed, Buttons buttons
 
 Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& title,
                           Buttons buttons, Icon icon) {
-    const auto box = makeMessageBox(parent, text, title, buttons, icon);
+    // The box is watched, not owned: a parent deleted while the box is up (a window closing
+    // under its own message) deletes the box with it. Then nothing is read from the box and the
+    // answer is that of a box closed without a choice.
+    const QPointer<QMessageBox> box = makeMessageBox(parent, text, title, buttons, icon).release();
     box->exec();
-    return answerFor(box->standardButton(box->clickedButton()), buttons);
+    if (!box)
+        return closedAnswer(buttons);
+    const Answer answer = answerFor(box->standardButton(box->clickedButton()), buttons);
+    delete box.data();
+    return answer;
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& directory,

@@ -19,7 +19,8 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& suggested,
                      const QString& filter) override;
 
-    // The box message() shows, ready to exec().
+    // The box message() shows, ready to exec(). message() deletes it after the answer, or
+    // leaves that to its parent when the parent goes first.
     static std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text,
                                                        const QString& title, Buttons buttons,
                                                        Icon icon);

@@ -19,7 +19,8 @@ private:
     bool& flag_;
 };
 
-// Runs an action on every way out of the scope, unless dismissed first.
+// Runs an action on every way out of the scope, unless it has run already (runNow) or was
+// dismissed. The action must not throw.
 class ScopeExit {
 public:
     explicit ScopeExit(std::function<void()> action) : action_(std::move(action)) {}
@@ -29,6 +30,13 @@ public:
     }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
+    // Runs the action here, in its place among the procedure's steps, and not again on exit.
+    void runNow() {
+        const std::function<void()> action = std::move(action_);
+        action_ = nullptr;
+        if (action)
+            action();
+    }
     void dismiss() { action_ = nullptr; }
 
 private:

@@ -44,7 +44,8 @@ private:
 // and never refers to a SerialLine that may be destroyed while it waits.
 QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray frame,
                                     int awaitedCount, milliseconds timeout,
-                                    SerialLine::ExchangeOptions options) {
+                                    SerialLine::ExchangeOptions options,
+                                    SerialLine::FurtherReads further) {
     const auto ended = [&] {
         return state->lineGone || (options.abandoned && options.abandoned());
     };
@@ -79,16 +80,22 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
 
     // Also when nothing could be sent, the reply (then empty) comes at the time-out.
     const auto deadline = clock().now() + timeout;
-    while (state->waitingCount() < awaitedCount) {
-        const auto left = deadline - clock().now();
-        if (left <= left.zero())
+    QByteArray reply;
+    for (int read = 0;; ++read) {
+        while (state->waitingCount() < awaitedCount) {
+            const auto left = deadline - clock().now();
+            if (left <= left.zero())
+                break;
+            co_await LineState::Wait(*state, nextWake(left, look));
+            if (ended())
+                co_return QByteArray();
+        }
+        reply = state->readAll();
+        state->markActivity(); // the rest of a longer reply may still follow
+        const bool again = further.readAgain && further.readAgain(reply);
+        if (!again || read >= further.atMost)
             break;
-        co_await LineState::Wait(*state, nextWake(left, look));
-        if (ended())
-            co_return QByteArray();
     }
-    const QByteArray reply = state->readAll();
-    state->markActivity(); // the rest of a longer reply may still follow
     if (options.closeAfter) {
         // Closing costs a millisecond or more (terminal settings, lock file): do it from the
         // event loop right after the caller has its reply, unless another exchange has taken
@@ -195,7 +202,14 @@ bool SerialLine::busy() const {
 QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
                                              std::chrono::milliseconds timeout,
                                              ExchangeOptions options) {
-    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options));
+    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options), {});
+}
+
+QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
+                                             std::chrono::milliseconds timeout,
+                                             ExchangeOptions options, FurtherReads further) {
+    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options),
+                       std::move(further));
 }
 
 QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {

@@ -13,9 +13,6 @@ namespace {
 using protocol::CallSite;
 using protocol::Request;
 
-constexpr int kProgramPage = 0;
-constexpr int kExternalPage = 1;
-constexpr int kPresetPage = 2;
 
 // The box's number as a whole number, halves away from zero.
 double roundedCycleNumber(const QString& text) {
@@ -67,8 +64,8 @@ RunStop::RunStop(RunStopFields fields, RunStopHost& host, Send send, ExternalPro
 QCoro::Task<> RunStop::CmdRunStop_Click() {
     if (!f_.Connected)
         co_return;
-    switch (host_.currentTab()) {
-    case kProgramPage:
+    switch (host_.currentPage()) {
+    case Page::InternalTimedProgram:
         if (host_.runStopCaption() == RunCaption::Run)
             co_await runInternal();
         else if (host_.runStopCaption() == RunCaption::Stop)
@@ -76,10 +73,10 @@ QCoro::Task<> RunStop::CmdRunStop_Click() {
         else
             host_.UpdateTableButtons();
         break;
-    case kExternalPage:
+    case Page::ExternalTimedProgram:
         runOrStopExternal();
         break;
-    case kPresetPage:
+    case Page::InternalPresetMemory:
         co_await runPreset();
         break;
     default:
@@ -189,7 +186,7 @@ QCoro::Task<> RunStop::runPreset() {
     if (!co_await tryUntilAccepted(store.request, store.site, live))
         co_return;
     // The page may have changed while the exchanges let window events run.
-    if (host_.currentTab() != kPresetPage)
+    if (host_.currentPage() != Page::InternalPresetMemory)
         co_return;
     co_await tryUntilAccepted(recall.request, recall.site, live);
 }

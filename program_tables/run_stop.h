@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program_tables/external_program.h"
+#include "program_tables/pages.h"
 #include "program_tables/program_grid.h"
 #include "program_tables/program_transfer.h"
 #include "program_tables/run_stop_state.h"
@@ -57,8 +58,8 @@ public:
     // again meanwhile.
     virtual std::function<bool()> openingGuard() const = 0;
 
-    // The current page of Tab1: 0 Internal Timed Program, 1 External Timed Program, 2 presets.
-    virtual int currentTab() const = 0;
+    // The current page of Tab1.
+    virtual Page currentPage() const = 0;
     virtual const ProgramGrid& grid(GridKind kind) const = 0;
     virtual QString cycleText(int index) const = 0; // TextCycle(index)
     virtual bool outputTicked(int step) const = 0;  // OutputCK(step), 1 to 20

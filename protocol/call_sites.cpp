@@ -17,7 +17,7 @@ const std::array kCallSites{
     CallSiteInfo{S::ConnectGmax, C::Gmax, 10, 200ms, 1, a::kGmax},
     CallSiteInfo{S::ConnectGovp, C::Govp, 4, 150ms, 1, kNone},
     CallSiteInfo{S::ConnectSess, C::Sess, 3, 200ms, 1, a::kOkReply},
-    CallSiteInfo{S::ConnectGeepPowerOn, C::Geep, 8, 100ms, 1, kNone},
+    CallSiteInfo{S::ConnectGeepPowerOn, C::Geep, 8, 100ms, 1, a::kGeepRow},
     CallSiteInfo{S::ConnectGets, C::Gets, 13, 100ms, 1, a::kGets},
     CallSiteInfo{S::EndSessionEnds, C::Ends, 3, 200ms, 1, a::kOkReply},
     CallSiteInfo{S::PollVolt, C::Volt, 3, 100ms, 1, kNone},

@@ -3,6 +3,8 @@
 #include "protocol/addr_field.h"
 #include "protocol/segment_byte.h"
 
+#include <string>
+
 namespace DefModule {
 
 protocol::Result<QString> AddrCode(const QString& addressText) {
@@ -17,8 +19,15 @@ protocol::Result<QString> AddrCode(const QString& addressText) {
 }
 
 QString SegToDigits(const QString& displayData) {
-    // Not Latin-1: it would turn characters it cannot hold into "?", which is a DeviceHex digit.
-    return QString::fromStdString(protocol::segToDigits(displayData.toStdString()));
+    // Only the DeviceHex digits "0" to "?" are handed on: any text conversion turns what it
+    // cannot hold (a character outside Latin-1, an unpaired surrogate) into "?", which is one.
+    std::string digits;
+    digits.reserve(std::size_t(displayData.size()));
+    for (const QChar c : displayData) {
+        if (c >= u'0' && c <= u'?')
+            digits.push_back(char(c.unicode()));
+    }
+    return QString::fromLatin1(protocol::segToDigits(digits));
 }
 
 QString FixDecimal(const QString& numberText) {

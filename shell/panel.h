@@ -20,7 +20,7 @@
 // awaits both unloads before the program ends. "Exit" ends the program without unloading:
 // destroying a Panel runs no closing step and sends nothing to a supply.
 //
-// Rules for implementations (see also ARCHITECTURE.md, "Closing"):
+// Rules for implementations:
 // - Each opening carries its own token (a generation number): a coroutine of an earlier opening
 //   that resumes after that opening closed touches nothing, even when the panel is open again.
 // - Long-lived procedures run on the Panel object, capture the opening's token by value and reach

@@ -1,6 +1,8 @@
 #include "single_panel/connect_rules.h"
 
 #include "platform/number_text.h"
+#include "protocol/call_sites.h"
+#include "protocol/eeprom.h"
 #include "protocol/number_fields.h"
 #include "protocol/replies.h"
 #include "single_panel/panel_numbers.h"
@@ -48,7 +50,9 @@ float uvlOf(const QString& govpReply) {
 PowerOnOutput powerOnOutputOf(const QString& geepReply) {
     PowerOnOutput result;
     result.field = geepReply.mid(4, 2);
-    result.on = platform::leadingNumber(result.field) == 1;
+    const auto& acceptance = protocol::callSite(protocol::CallSite::ConnectGeepPowerOn).acceptance;
+    if (!acceptance || protocol::parseGeep(bytesOf(geepReply), *acceptance))
+        result.on = platform::leadingNumber(result.field) == 1;
     return result;
 }
 

@@ -25,11 +25,13 @@ std::optional<Ratings> ratingsOf(const QString& gmaxReply);
 float uvlOf(const QString& govpReply);
 
 // The output state at power-on from the reply of GEEP "004": on when the number that its
-// characters 5-6 begin with is 1. Also gives the two characters, which the sequence keeps as its
-// last reply.
+// characters 5-6 begin with is 1, off for any other number. A reply that is no EEPROM row (fewer
+// than its 8 characters) tells nothing: then neither state is known, and neither may be written
+// back into the supply as if it had been read. Also gives the two characters, which the sequence
+// keeps as its last reply.
 struct PowerOnOutput {
-    QString field; // characters 5-6, shorter when the reply is
-    bool on = false;
+    QString field;          // characters 5-6, shorter when the reply is
+    std::optional<bool> on; // nullopt: the reply could not be read
 };
 PowerOnOutput powerOnOutputOf(const QString& geepReply);
 

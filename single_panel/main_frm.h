@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/printed_page.h"
 #include "platform/serial_line.h"
 #include "program_tables/data_log_sampler.h"
 #include "program_tables/external_program.h"
 #include "program_tables/run_stop.h"
 #include "program_tables/supply_limits.h"
+#include "program_tables/table_transfer.h"
 #include "shell/panel.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/main_frm_window.h"
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class MDIFrm;
 class QAction;
 class QMdiSubWindow;
@@ -33,7 +37,8 @@ class QMdiSubWindow;
 class MainFrm : public QObject,
                 public shell::Panel,
                 public single_panel::PollHost,
-                public program_tables::RunStopHost {
+                public program_tables::RunStopHost,
+                public program_tables::TransferHost {
     Q_OBJECT
 public:
     explicit MainFrm(MDIFrm& frame, QObject* parent = nullptr);
@@ -129,15 +134,13 @@ public:
     // Validity passes.
     void CheckProgramTable() override;
     void CheckExternalTable() override;
-    void CheckPresetTable();
+    void CheckPresetTable() override;
     void PlaceOutputChecks();
-    // Transfers between the grids and the supply (main_frm_transfer.cpp).
+    // Transfers between the grids and the supply (main_frm_transfer.cpp, the procedures in
+    // program_tables::TableTransfer).
     QCoro::Task<> ReadProgramFromPS();
     QCoro::Task<> ReadPresetsFromPS();
-    QCoro::Task<bool> readTableFromPS(protocol::Request request, protocol::CallSite site,
-                                      bool (*fill)(program_tables::ProgramGrid&, const QString&),
-                                      program_tables::ProgramGrid& grid, bool& current);
-    void EnablePresetOptions();
+    void EnablePresetOptions() override;
     void ResetExternalProgram();
     QCoro::Task<> CmdRS_Click();
     QCoro::Task<> CmdSS_Click();
@@ -147,6 +150,21 @@ public:
     void FillTableNameLists();
     void CmbTableName_Click(int index);
     void CmbTableName_Change(int index);
+    // The table store on the page shown (main_frm_table_store.cpp): Toolbar2's buttons, saving
+    // and deleting saved tables, ".xls" files, printing.
+    void Toolbar2_ButtonClick(int button);
+    void Toolbar2_MouseMove();
+    void SaveTable();
+    void DeleteTable();
+    void ExportTableToXls();
+    void ImportTableFromXls();
+    void PrintProgramTable();
+    void PrintExternalTable();
+    void PrintPresetTable();
+    void PrintDataLog();
+    // Where the prints go instead of the printer (a test's recording page); null: the printer,
+    // or a PDF file when there is none.
+    platform::PrintedPage* printTarget = nullptr;
 
     // Front panel (PollHost): what the poll cycle shows.
     void DrawReadout() override;
@@ -195,6 +213,12 @@ private:
     void connectProgramTables();
     void connectTransferButtons();
     void connectTableNameLists();
+    void connectTableStore();
+    // Runs one print job on the printer (or printTarget) and tells the user where a PDF file went
+    // or that the document could not be produced.
+    void print(const std::function<bool(platform::PrintedPage&)>& job);
+    // The file dialog's name between uses (MainFrm.Dialog's FileName).
+    QString DialogFileName;
     // The program grids' procedures, one for the three grids.
     program_tables::ProgramGridView* gridView(program_tables::GridKind kind) const;
     program_tables::CellEditorBox* cellEditor(program_tables::GridKind kind) const;
@@ -219,6 +243,8 @@ private:
     QCoro::Task<> EndSession(single_panel::OpeningToken opening);
     void writeIdentityField(QLineEdit* box, const QString& field);
     void showStatusPanels(std::initializer_list<int> panels);
+    // Neither output state at power-on is selected.
+    void clearPowerOnChoice();
     void showAxisTexts();
     void applyPortNumber();
     void stopTimers();
@@ -248,7 +274,6 @@ private:
     // RunStopHost: the controls Run and Stop read and set (main_frm_run_stop.cpp).
     void connectRunStop();
     std::function<bool()> openingGuard() const override;
-    int currentTab() const override;
     const program_tables::ProgramGrid& grid(program_tables::GridKind kind) const override;
     QString cycleText(int index) const override;
     bool outputTicked(int step) const override;
@@ -257,6 +282,19 @@ private:
     void setInternalControlsEnabled(bool enabled) override;
     void setExternalControlsEnabled(bool enabled) override;
     void showExternalRow(int row) override;
+
+    // TransferHost: the line's gate, the poll timer and the controls the transfers read and set
+    // (main_frm_transfer.cpp).
+    QCoro::Task<bool> waitForLine(std::chrono::milliseconds timeout) override;
+    std::function<bool()> supplyGuard() const override;
+    void switchPoll(bool on) override;
+    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
+    void showGrid(program_tables::GridKind kind) override;
+    void hideCellEditor(program_tables::GridKind kind) override;
+    void setBusyPointer(bool busy) override;
+    void setTransferButtonsEnabled(bool enabled) override;
+    void focusTransferButton(program_tables::TransferButton button) override;
+    void showTransferRefusal(const QString& message) override;
 
     MDIFrm& frame_;
     QAction* item_;                     // "Single": the panel-open sign
@@ -273,6 +311,8 @@ private:
             return FutComm(std::move(request), site);
         },
         external_};
+    program_tables::TableTransfer transfer_{{state.Connected, state.LastReply}, *this};
+    program_tables::ProgramGrid closedGrid_{program_tables::GridKind::Program};
     single_panel::PollCycle poll_;
     bool unloadRunning_ = false;
 

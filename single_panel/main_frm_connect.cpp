@@ -160,7 +160,12 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
             co_return;
         const auto powerOn = single_panel::powerOnOutputOf(reply);
         state.LastReply = powerOn.field;
-        window_->OptOutput[powerOn.on ? 0 : 1]->setChecked(true);
+        // An unreadable reply tells nothing: neither choice, as without a supply, so that OK
+        // writes no guess into the supply.
+        if (powerOn.on)
+            window_->OptOutput[*powerOn.on ? 0 : 1]->setChecked(true);
+        else
+            clearPowerOnChoice();
     } else {
         w->LCD->hide();
         state.MaxC = state.MaxV = state.Uvl = 0;
@@ -178,13 +183,7 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
         for (QLineEdit* box : w->TextSetVC)
             box->setEnabled(false);
         single_panel::setAxisRanges(state, false);
-        // Neither choice of the output at power-on is selected.
-        for (QRadioButton* option : w->OptOutput)
-            option->setAutoExclusive(false);
-        for (QRadioButton* option : w->OptOutput)
-            option->setChecked(false);
-        for (QRadioButton* option : w->OptOutput)
-            option->setAutoExclusive(true);
+        clearPowerOnChoice();
     }
 
     w = window_;
@@ -218,6 +217,18 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
     for (QLineEdit* box : w->TextSetVC)
         setTextColour(box, inRange ? kInRangeColour : QColor(Qt::black));
     w->unsetCursor();
+}
+
+void MainFrm::clearPowerOnChoice() {
+    if (!window_)
+        return;
+    const auto& options = window_->OptOutput;
+    for (QRadioButton* option : options)
+        option->setAutoExclusive(false);
+    for (QRadioButton* option : options)
+        option->setChecked(false);
+    for (QRadioButton* option : options)
+        option->setAutoExclusive(true);
 }
 
 void MainFrm::showStatusPanels(std::initializer_list<int> panels) {

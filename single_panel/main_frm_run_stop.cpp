@@ -65,10 +65,6 @@ std::function<bool()> MainFrm::openingGuard() const {
     return [opening = opening_] { return opening && opening->live(); };
 }
 
-int MainFrm::currentTab() const {
-    return window_ ? window_->Tab1->currentIndex() : -1;
-}
-
 const program_tables::ProgramGrid& MainFrm::grid(GridKind kind) const {
     // With no window, an empty grid, from which nothing runs.
     static const program_tables::ProgramGrid none(GridKind::Program);

@@ -122,11 +122,15 @@ QCoro::Task<> MainFrm::CmdOK_Click() {
     co_await Delay(kSettingPause);
     if (!opening->live() || !window_)
         co_return;
+    // The output state at power-on goes out only when one is chosen: neither is, when the
+    // supply's own could not be read, and a guess must not overwrite it.
     const bool onAtPowerOn = window_->OptOutput[0]->isChecked();
-    co_await FutComm(Request::poww(onAtPowerOn ? protocol::Output::On : protocol::Output::Off),
-                     CallSite::SettingPoww);
-    if (!opening->live())
-        co_return;
+    if (onAtPowerOn || window_->OptOutput[1]->isChecked()) {
+        co_await FutComm(Request::poww(onAtPowerOn ? protocol::Output::On : protocol::Output::Off),
+                         CallSite::SettingPoww);
+        if (!opening->live())
+            co_return;
+    }
     if (limit != state.Uvl) {
         state.Uvl = limit;
         showStatusPanels({7});

@@ -1,19 +1,17 @@
 #include "single_panel/table_name_lists.h"
 
 #include "platform/database.h"
+#include "program_tables/pages.h"
 
 namespace single_panel {
 
 namespace {
 
-constexpr int kLogPage = 3;
+// Catalogue rows are listed on the page whose number is their TableType.
+constexpr int kLogPage = int(program_tables::Page::DataLog);
 constexpr int kPrefixLength = 2;
 
 } // namespace
-
-bool namesStoredTable(const QString& listText) {
-    return !listText.isEmpty() && listText != kUntitled;
-}
 
 std::optional<int> listPageOf(const QVariant& tableName, const QVariant& tableType,
                               const QVariant& description) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program_tables/pages.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -44,13 +46,7 @@ inline constexpr QRectF ToolbarSetCurr{3930, 960, 360, 330};
 } // namespace design
 
 // Pages of `Tab1`.
-enum class Page {
-    InternalTimedProgram,
-    ExternalTimedProgram,
-    InternalPresetMemory,
-    DataLog,
-    Setting
-};
+using Page = program_tables::Page;
 
 // User scale of the trend chart `PP`: (left, top)-(right, bottom).
 struct ChartScale {

@@ -6,7 +6,7 @@
 
 namespace records_test {
 
-using calibration_records::kInTolerance;
+using calibration_records::kVerdictGreen;
 using calibration_records::ReportInputs;
 using calibration_records::SpotRow;
 using platform::PageOperation;
@@ -35,14 +35,14 @@ ReportInputs fortySpotReport() {
                               .setting = platform::formatSingle(volt, u"0.0"_qs),
                               .display = platform::formatNumber(v + 0.02, u"0.00"_qs),
                               .output = platform::formatNumber(v + 0.03, u"0.00"_qs),
-                              .displayColour = kInTolerance,
-                              .outputColour = kInTolerance});
+                              .displayColour = kVerdictGreen,
+                              .outputColour = kVerdictGreen});
         in.current.push_back({.step = QString::number(k),
                               .setting = platform::formatSingle(curr, u"0.00"_qs),
                               .display = platform::formatNumber(c + 0.002, u"0.000"_qs),
                               .output = platform::formatNumber(c + 0.003, u"0.000"_qs),
-                              .displayColour = kInTolerance,
-                              .outputColour = kInTolerance});
+                              .displayColour = kVerdictGreen,
+                              .outputColour = kVerdictGreen});
     }
     return in;
 }

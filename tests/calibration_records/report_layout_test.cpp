@@ -193,9 +193,9 @@ TEST_F(ReportPageTest, TheEmptyTableIsRuledInFourSubTables) {
 }
 
 TEST_F(ReportPageTest, EveryCellInItsPlaceWithRedCellsBold) {
-    in.voltage[4].displayColour = kOutOfTolerance; // spot 5
-    in.current[24].outputColour = kOutOfTolerance; // spot 25
-    in.current[25].displayColour = std::nullopt;   // spot 26, not judged
+    in.voltage[4].displayColour = kVerdictRed;   // spot 5
+    in.current[24].outputColour = kVerdictRed;   // spot 25
+    in.current[25].displayColour = std::nullopt; // spot 26, not judged
     printReportHeader(page, g, in);
     page.clear();
     printReportTables(page, g, in);
@@ -240,7 +240,7 @@ TEST_F(ReportPageTest, EveryCellInItsPlaceWithRedCellsBold) {
 }
 
 TEST_F(ReportPageTest, AWholeReportEndsInRegularWeightAndKeepsToOnePage) {
-    in.current.back().outputColour = kOutOfTolerance;
+    in.current.back().outputColour = kVerdictRed;
     printCalibrationReport(page, in);
     bool afterTable = false;
     for (const PageOperation* op : records_test::texts(page)) {

@@ -112,10 +112,10 @@ TEST_F(StoredTestsTest, SpotRowsComeInNumericStepOrderWithJudgedDisplays) {
         EXPECT_EQ(v.step, QString::number(k + 1));
         EXPECT_EQ(v.setting, QString::number(k + 1) + u".0"_qs);
         EXPECT_EQ(v.output, QString());
-        EXPECT_EQ(v.displayColour, kInTolerance);
+        EXPECT_EQ(v.displayColour, kVerdictGreen);
         EXPECT_EQ(v.outputColour, std::nullopt);
         EXPECT_EQ(spots->current[size_t(k)].display, u"1.024"_qs);
-        EXPECT_EQ(spots->current[size_t(k)].displayColour, kInTolerance);
+        EXPECT_EQ(spots->current[size_t(k)].displayColour, kVerdictGreen);
         EXPECT_EQ(spots->current[size_t(k)].outputColour, std::nullopt);
     }
     EXPECT_EQ(loadStoredSpots(db.get(), u"none"_qs, OutLimits{}, &error)->voltage.size(), 0u);
@@ -130,16 +130,16 @@ TEST(StoredDisplayColourTest, TheRoundedDeviationIsJudgedAgainstTheOutLimits) {
         bool current;
         std::uint32_t colour;
     } cases[] = {
-        {"10.0", "10.25", false, kOutOfTolerance}, // 0.25 above the 0.2 limit
-        {"10.0", "9.90", false, kInTolerance},     // -0.1 on the lower limit
-        {"10.0", "10.20", false, kInTolerance},    // 0.2 on the upper limit
-        {"10.0", "9.89", false, kOutOfTolerance},
-        {"1.00", "1.024", true, kInTolerance}, // 0.024 rounds to 0.02, the upper limit
-        {"1.00", "1.031", true, kOutOfTolerance},
-        {"1.00", "0.990", true, kInTolerance},
-        {"1.00", "0.985", true, kOutOfTolerance},
-        {"1.00", "", true, kOutOfTolerance}, // an empty Display counts 0
-        {"", "", false, kInTolerance},
+        {"10.0", "10.25", false, kVerdictRed},   // 0.25 above the 0.2 limit
+        {"10.0", "9.90", false, kVerdictGreen},  // -0.1 on the lower limit
+        {"10.0", "10.20", false, kVerdictGreen}, // 0.2 on the upper limit
+        {"10.0", "9.89", false, kVerdictRed},
+        {"1.00", "1.024", true, kVerdictGreen}, // 0.024 rounds to 0.02, the upper limit
+        {"1.00", "1.031", true, kVerdictRed},
+        {"1.00", "0.990", true, kVerdictGreen},
+        {"1.00", "0.985", true, kVerdictRed},
+        {"1.00", "", true, kVerdictRed}, // an empty Display counts 0
+        {"", "", false, kVerdictGreen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " / " + c.display);

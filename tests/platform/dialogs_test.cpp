@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -137,6 +138,30 @@ TEST(QtDialogs, MessageWaitsForTheUsersButton) {
     QtDialogs real;
     EXPECT_EQ(real.message(nullptr, "Overwrite?", "VKT", Buttons::YesNoCancel), Answer::No);
     EXPECT_NE(seen, nullptr);
+}
+
+TEST(QtDialogs, AParentDeletedUnderItsOwnMessageGivesTheClosedBoxAnswer) {
+    // The window closes while its message is up, as a panel closed under its own message does;
+    // under the sanitizer build a box read or deleted after its parent went is a finding.
+    for (const Buttons buttons : {Buttons::Ok, Buttons::YesNo, Buttons::YesNoCancel}) {
+        SCOPED_TRACE(int(buttons));
+        QPointer<QWidget> parent = new QWidget;
+        parent->show();
+        bool shown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!parent || !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                return;
+            shown = true;
+            delete parent.data();
+        });
+        closer.start(5);
+        QtDialogs real;
+        EXPECT_EQ(real.message(parent, "Supply lost.", "VKT", buttons),
+                  platform::closedAnswer(buttons));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(parent.isNull());
+    }
 }
 
 } // namespace

@@ -41,7 +41,11 @@ TEST(DefModuleConversionsTest, SegToDigits) {
                  {"0 6", "1"},
                  {"06=;6=", "12.5"},
                  // A character outside Latin-1 must be skipped, not read as "?".
-                 {QString::fromUtf16(u"0\u20ac6"), "1"}};
+                 {QString::fromUtf16(u"0\u20ac6"), "1"},
+                 // So must unpaired surrogates: two of them once decoded as "8.".
+                 {QString(QChar(0xDC00)) + QChar(0xD800) + "06", "1"},
+                 {QString(QChar(0xDFFF)) + QChar(0xD83D), ""},
+                 {QString("06") + QChar(0xD800) + QChar(0xD800) + "6=", "15"}};
     for (const auto& c : cases)
         EXPECT_EQ(DefModule::SegToDigits(c.data), c.digits) << c.data.toStdString();
 }

@@ -9,6 +9,7 @@
 #include "shell/panel.h"
 #include "shell/program_settings.h"
 
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QTemporaryDir>
@@ -17,11 +18,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace shell_test {
 

@@ -41,11 +41,12 @@ TEST(ConnectRules, LimitPowerOnOutputAndSetValues) {
     struct PowerOn {
         const char* reply;
         const char* field;
-        bool on;
+        std::optional<bool> on; // nullopt: unreadable
     };
-    const PowerOn powerOn[] = {{"12340156", "01", true},  {"12340056", "00", false},
-                               {"12341:56", "1:", true},  {"1234=156", "=1", false},
-                               {"12341056", "10", false}, {"1234", "", false}};
+    const PowerOn powerOn[] = {
+        {"12340156", "01", true},   {"12340056", "00", false},       {"12341:56", "1:", true},
+        {"1234=156", "=1", false},  {"12341056", "10", false},       {"12340156,OK\r", "01", true},
+        {"1234", "", std::nullopt}, {"1234015", "01", std::nullopt}, {"", "", std::nullopt}};
     for (const PowerOn& c : powerOn) {
         const PowerOnOutput got = powerOnOutputOf(QString::fromLatin1(c.reply));
         EXPECT_EQ(got.field, c.field) << c.reply;

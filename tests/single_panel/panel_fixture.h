@@ -7,6 +7,7 @@
 #include "single_panel/main_frm.h"
 
 #include "tests/support/emulated_bus.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QStringList>
@@ -17,11 +18,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class PanelTest : public ::testing::Test {
 protected:

@@ -4,12 +4,15 @@
 #include "fake_poll_host.h"
 #include "supply_replies.h"
 
+#include "platform/detached_task.h"
 #include "single_panel/poll_cycle.h"
 #include "single_panel/poll_rules.h"
 #include "tests/support/wait_until.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -463,6 +466,23 @@ TEST_F(PollCycleTest, BusyLineOrRunningCycleSkipsTheTick) {
         }
     };
     EXPECT_EQ(commandsPerCycle(1).join(' '), "GPAL") << "the second cycle did nothing";
+}
+
+TEST_F(PollCycleTest, AFailureInsideAStartedTickIsReportedAndTheNextTickPollsAgain) {
+    host.duringExchange = [](const QString& command) {
+        if (command == QLatin1String("GPAL"))
+            throw std::runtime_error("front panel unreadable");
+    };
+    testing::internal::CaptureStderr();
+    platform::startDetached("TimerGETD_Timer", cycle.run(opening));
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("TimerGETD_Timer"), std::string::npos) << error;
+    EXPECT_NE(error.find("front panel unreadable"), std::string::npos) << error;
+    EXPECT_FALSE(opening->pollRunning) << "the mark went with the failed cycle";
+    host.duringExchange = [](const QString&) {};
+    host.sent.clear();
+    runCycles();
+    EXPECT_EQ(host.sent, QStringList({"GPAL"}));
 }
 
 TEST(PollRulesTest, PowerText) {

@@ -4,6 +4,7 @@
 #include "panel_fixture.h"
 
 #include "emulators/eeprom_image.h"
+#include "emulators/fault_plan.h"
 #include "tests/support/wait_until.h"
 
 #include <QComboBox>
@@ -77,6 +78,27 @@ TEST_F(SettingTest, OkBringsTheLimitWithinRangeEvenWithoutLeavingTheBox) {
         EXPECT_EQ(window().TextUVL->text(), c.shown);
         EXPECT_TRUE(frames().contains(c.sent)) << frames().join(' ').toStdString();
         EXPECT_TRUE(frames().contains("POWW001")) << "the supply reported OFF at power-on";
+    }
+}
+
+TEST_F(SettingTest, AnUnreadablePowerOnStateIsNeitherShownNorWrittenBack) {
+    const struct { const char* fault; } cases[] = {{"truncate=6,only=GEEP"}, {"silence,only=GEEP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        start({"00:40V/5A,uvl=35,out=on"});
+        line->supply(0).setFaults(emulators::parseFaultPlan(c.fault));
+        openSingle();
+        MainFrmWindow& w = window();
+        EXPECT_FALSE(w.OptOutput[0]->isChecked());
+        EXPECT_FALSE(w.OptOutput[1]->isChecked());
+        line->clearTraffic();
+        pressOk();
+        const QStringList sent = frames();
+        EXPECT_TRUE(sent.contains("SOVP00350")) << sent.join(' ').toStdString();
+        EXPECT_TRUE(sent.contains("GOVP00"));
+        EXPECT_TRUE(sent.filter(QRegularExpression("^POWW")).isEmpty());
+        EXPECT_TRUE(line->supply(0).eeprom().powerOnOutput()) << "the supply keeps its own";
+        frame.reset();
     }
 }
 

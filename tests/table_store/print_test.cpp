@@ -57,6 +57,8 @@ QString describe(const PageOperation& op) {
         return QStringLiteral("NewPage");
     case PageOperation::Kind::EndDoc:
         return QStringLiteral("EndDoc");
+    case PageOperation::Kind::Abort:
+        return QStringLiteral("Abort");
     }
     return {};
 }
