@@ -76,9 +76,12 @@ public:
     // Views and selection (multi_frm_view.cpp).
     void ApplyViewMode();
     void SelectChannel(int Index);
+    void ShowSingleAlleyway();
+    void ShowMultiAlleyway();
     // Thumbnail matrix (multi_frm_thumbnails.cpp).
     void LayoutThumbnails();
     void ArrangeThumbnails();
+    void VS1_Change();
     // Trend plots and readouts (multi_frm_plots.cpp). The redraw runs to its end without
     // letting other events in.
     void DrawTrendPlots() override;
@@ -114,6 +117,7 @@ protected:
 
 private:
     void connectControls();
+    void connectViews(); // the thumbnails' and the enlarged view's mouse, VS1 (multi_frm_view.cpp)
     // Load steps.
     void sizeFirstThumbnail();
     void readDisplayMode();

@@ -1,6 +1,7 @@
 #include "multi_panel/multi_frm_window.h"
 
 #include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "multi_panel/window_design.h"
@@ -54,7 +55,7 @@ QLabel* axisLabel(QWidget* parent, const QString& name, const QColor& text, Qt::
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
-    label->resize(mmToPixelsRounded(size.width()), mmToPixelsRounded(size.height()));
+    multi_panel::setMmGeometry(label, QRectF(QPointF(0, 0), size));
     return label;
 }
 
@@ -71,6 +72,7 @@ MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     buildConnectPanel();
     buildThumbSetupPanel();
     buildBottomBars();
+    buildAxisBar();
     placeBars();
 }
 

@@ -59,8 +59,11 @@ public:
     std::array<stroke_glyphs::StrokeDisplay*, multi_panel::kSlots> TD{};
     std::array<QLabel*, 3 * multi_panel::kSlots> LabV{}, LabC{}, LabW{}, LabT{};
 
-    // The enlarged view in PBS: its trend plot.
+    // The enlarged view in PBS: its trend plot and axis labels (index k = 0 at the minimum, 10 at
+    // the maximum; LabST(j) j = 0 at the right end, 1 in the middle, 2 at the left end).
     multi_panel::PlotBox* TPS = nullptr;
+    std::array<QLabel*, 11> LabSV{}, LabSC{}, LabSW{};
+    std::array<QLabel*, 3> LabST{};
 
     // Connect set-up panel: the grid's contents (shown in FGridMulti), its cell editor, buttons.
     std::shared_ptr<multi_panel::ConnectGrid> connectGrid =
@@ -75,9 +78,14 @@ public:
     QPushButton* CmdOK = nullptr;
     QPushButton* CmdCancel = nullptr;
 
-    // The axis-range bar along the bottom edge.
+    // The axis-range bar along the bottom edge: "All SP", and the eight range boxes with their
+    // captions, in the order "V.Min:" to "T.Len:" (multi_panel::AxisCombo).
     QToolBar* Toolbar2 = nullptr;
     QCheckBox* CheckAll = nullptr;
+    std::array<QComboBox*, 8> axisCombos{};
+    std::array<QLabel*, 8> P4Lable4{};
+    QComboBox *CmbVMin = nullptr, *CmbVMax = nullptr, *CmbCMin = nullptr, *CmbCMax = nullptr,
+              *CmbWMin = nullptr, *CmbWMax = nullptr, *CmbTMin = nullptr, *CmbTLen = nullptr;
 
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 11> StatusPanels{}; // panels 1 to 10 (0 unused)
@@ -102,6 +110,7 @@ private:
     void buildClientArea();
     void buildThumbnails();
     void buildEnlargedView(); // multi_frm_window_views.cpp
+    void buildAxisBar();      // multi_frm_window_views.cpp
     void buildConnectPanel();
     void buildThumbSetupPanel();
     void buildBottomBars();
