@@ -94,8 +94,40 @@ public:
     void CmdOKConnect_Click();
     // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
     void LayoutThumbSetupPanel();
+    void KeepThumbAspect();
+    void SliderH_Scroll();
+    void SliderV_Scroll();
+    void ShowThumbPreview();
     void Check1_Click();
+    void CmdOK_Click();
     void CmdCancel_Click();
+    // Axis-range editor (multi_frm_axes.cpp): the handlers of Toolbar2's boxes and of "All SP".
+    // KeyUp acts on Enter (KeyCode 13) only.
+    void CmbVMin_Click();
+    void CmbVMax_Click();
+    void CmbCMin_Click();
+    void CmbCMax_Click();
+    void CmbWMin_Click();
+    void CmbWMax_Click();
+    void CmbTMin_Click();
+    void CmbTLen_Click();
+    void CmbVMin_KeyUp(int KeyCode);
+    void CmbVMax_KeyUp(int KeyCode);
+    void CmbCMin_KeyUp(int KeyCode);
+    void CmbCMax_KeyUp(int KeyCode);
+    void CmbWMin_KeyUp(int KeyCode);
+    void CmbWMax_KeyUp(int KeyCode);
+    void CmbTMin_KeyUp(int KeyCode);
+    void CmbTLen_KeyUp(int KeyCode);
+    void CmbVMin_LostFocus();
+    void CmbVMax_LostFocus();
+    void CmbCMin_LostFocus();
+    void CmbCMax_LostFocus();
+    void CmbWMin_LostFocus();
+    void CmbWMax_LostFocus();
+    void CmbTMin_LostFocus();
+    void CmbTLen_LostFocus();
+    void CheckAll_Click();
     // Group logs, files and the output dialog (multi_frm_group_logs.cpp).
     void FillGroupLogList();
     void DeleteGroupLog();
@@ -118,6 +150,10 @@ protected:
 private:
     void connectControls();
     void connectViews(); // the thumbnails' and the enlarged view's mouse, VS1 (multi_frm_view.cpp)
+    void connectAxisBar();    // multi_frm_axes.cpp
+    void connectThumbSetup(); // multi_frm_thumb_setup.cpp
+    // One handler of an axis box, with the selections from code it makes and the Clicks they run.
+    void axisBoxEvent(int box, int event);
     // Load steps.
     void sizeFirstThumbnail();
     void readDisplayMode();

@@ -195,4 +195,6 @@ void MultiFrm::connectViews() {
     w.VS1->setTracking(false);
     w.VS1->setSingleStep(5);
     connect(w.VS1, &QScrollBar::valueChanged, this, &MultiFrm::VS1_Change);
+    connectAxisBar();
+    connectThumbSetup();
 }

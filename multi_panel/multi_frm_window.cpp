@@ -73,6 +73,7 @@ MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     buildThumbSetupPanel();
     buildBottomBars();
     buildAxisBar();
+    buildThumbSizeControls();
     placeBars();
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QStatusBar;
 class QToolBar;
 
@@ -77,6 +78,14 @@ public:
     QCheckBox* Check1 = nullptr;
     QPushButton* CmdOK = nullptr;
     QPushButton* CmdCancel = nullptr;
+    // The preview area with the preview, the two sliders (plot width and height, mm) and the
+    // two values in the tool strip.
+    QFrame* PBTB = nullptr;
+    QFrame* PT = nullptr;
+    QSlider* SliderH = nullptr;
+    QSlider* SliderV = nullptr;
+    QLabel* LabWidth = nullptr;
+    QLabel* LabHeight = nullptr;
 
     // The axis-range bar along the bottom edge: "All SP", and the eight range boxes with their
     // captions, in the order "V.Min:" to "T.Len:" (multi_panel::AxisCombo).
@@ -109,8 +118,9 @@ private:
     void buildToolbar1();
     void buildClientArea();
     void buildThumbnails();
-    void buildEnlargedView(); // multi_frm_window_views.cpp
-    void buildAxisBar();      // multi_frm_window_views.cpp
+    void buildEnlargedView();      // multi_frm_window_views.cpp
+    void buildAxisBar();           // multi_frm_window_views.cpp
+    void buildThumbSizeControls(); // multi_frm_window_views.cpp
     void buildConnectPanel();
     void buildThumbSetupPanel();
     void buildBottomBars();

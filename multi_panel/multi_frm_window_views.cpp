@@ -9,9 +9,12 @@
 #include "multi_panel/view_geometry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QToolBar>
 
 namespace {
@@ -89,4 +92,49 @@ void MultiFrmWindow::buildAxisBar() {
         *boxes[k] = axisCombos[std::size_t(k)];
         axisCombos[std::size_t(k)]->setObjectName(QString::fromLatin1(names[k]));
     }
+}
+
+void MultiFrmWindow::buildThumbSizeControls() {
+    using multi_panel::setMmGeometry;
+    PBTB = new QFrame(PBT);
+    PBTB->setObjectName(QStringLiteral("PBTB"));
+    setMmGeometry(PBTB, {12, 12, 60, 45});
+    PT = new QFrame(PBTB);
+    PT->setObjectName(QStringLiteral("PT"));
+    PT->setAutoFillBackground(true);
+    QPalette plot = PT->palette();
+    plot.setColor(QPalette::Window, QColor(64, 64, 64));
+    PT->setPalette(plot);
+    setMmGeometry(PT, {0, 0, 35, 26});
+
+    const auto slider = [this](Qt::Orientation orientation, const char* name, int minimum,
+                               const QRectF& place) {
+        auto* s = new QSlider(orientation, PBT);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(minimum, minimum);
+        s->setSingleStep(1);
+        s->setPageStep(5);
+        setMmGeometry(s, place);
+        return s;
+    };
+    // Above and left of the preview area, as long as it is.
+    SliderH = slider(Qt::Horizontal, "SliderH", 20, {12, 4, 60, 7});
+    SliderV = slider(Qt::Vertical, "SliderV", 15, {4, 12, 7, 45});
+    // The height grows downwards, as the preview does.
+    SliderV->setInvertedAppearance(true);
+
+    const auto value = [this](const char* name, double top) {
+        auto* label = new QLabel(PTool);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        setMmGeometry(label, {0.5, top, 17, 4});
+        return label;
+    };
+    setMmGeometry(Check1, {0.5, 2, 17.5, 5});
+    setMmGeometry(Label1[2], {0.5, 9, 17, 4});
+    LabWidth = value("LabWidth", 13);
+    setMmGeometry(Label1[1], {0.5, 19, 17, 4});
+    LabHeight = value("LabHeight", 23);
+    setMmGeometry(CmdCancel, {0.5, 20, 17, 6.5});
+    setMmGeometry(CmdOK, {0.5, 28, 17, 6.5});
 }
