@@ -80,6 +80,9 @@ public:
 
     // What ends the program once ENDS is out; QCoreApplication::exit unless a test says else.
     void setProgramEnd(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+    // Ends the program: from now on nothing is sent and no procedure touches the window. The
+    // unload calls it after ENDS; the wizard's "CLOSE" after its own ENDS.
+    void endProgram(int code = 0);
 
     // Start-up and shut-down (frm_main_startup.cpp). Form_Load returns the message that ends
     // start-up (the program then exits with an error), or nothing when the window may show.
@@ -146,7 +149,14 @@ public:
     void ArrangeTestPanels();
     void DrawVoltageChart();
     void DrawCurrentChart();
-    void LookupClientModel();
+    // The database's message when the lookup failed (TxtH(0) then keeps its text).
+    std::optional<QString> LookupClientModel();
+    // Test records and the report (calibration_records): the SNs record after a calibration run,
+    // with the database's message when it failed, and the print command.
+    std::optional<QString> SaveSnRecord();
+    QCoro::Task<> CmdPrint_Click();
+    // The implementation the window was built with, for the procedures of calibration_records.
+    TestAreaCalls& testArea() { return *testArea_; }
 
 private:
     friend class FrmMainWindow;

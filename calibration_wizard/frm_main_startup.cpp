@@ -227,8 +227,15 @@ QCoro::Task<> FrmMain::Form_Unload() {
     opening->unloading = true;
     state.waker.wake();
     co_await SupplyExchange(protocol::Request::ends(), protocol::CallSite::CalEnds);
-    opening->closed = true;
-    endProgram_(0);
+    endProgram(0);
+}
+
+void FrmMain::endProgram(int code) {
+    unloadStarted_ = true; // a close request after this sends nothing
+    state.QuitRequested = true;
+    opening_->closed = true;
+    state.waker.wake();
+    endProgram_(code);
 }
 
 } // namespace calibration_wizard

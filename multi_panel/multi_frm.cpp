@@ -128,6 +128,9 @@ void MultiFrm::connectControls() {
     connect(w.CmdOKConnect, &QPushButton::clicked, this, &MultiFrm::CmdOKConnect_Click);
     connect(w.Check1, &QCheckBox::toggled, this, &MultiFrm::Check1_Click);
     connect(w.CmdCancel, &QPushButton::clicked, this, &MultiFrm::CmdCancel_Click);
+    connectConnectPanel();
+    connectSetPoints();
+    connectGroupLogs();
     connectViews();
 }
 
@@ -239,18 +242,12 @@ void MultiFrm::pressDisplayModeButton() {
 }
 
 void MultiFrm::selectSamplingPeriod() {
-    QComboBox* list = window_->CmbSample;
     if (state.SamplingInterval < 1) {
         selectSamplingEntry(kDefaultSamplingEntry);
         return;
     }
     // A period that no entry has (taken from a loaded log) leaves the list as it is.
-    for (int i = 0; i < list->count(); ++i) {
-        if (platform::leadingNumber(list->itemText(i)) == state.SamplingInterval) {
-            selectSamplingEntry(i);
-            return;
-        }
-    }
+    selectSamplingEntryOf(state.SamplingInterval);
 }
 
 void MultiFrm::showRosterCounts() {

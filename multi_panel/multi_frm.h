@@ -12,6 +12,7 @@
 #include <QTimer>
 
 class MDIFrm;
+class OutPutFrm;
 class QAction;
 class QMdiSubWindow;
 
@@ -72,6 +73,9 @@ public:
     void CmbSample_Click();
     // Selects entry `index` of CmbSample as code does: the entry's click runs.
     void selectSamplingEntry(int index);
+    // Selects the first entry of CmbSample whose leading number is `seconds`, as code does; no
+    // entry has it: the list stays as it is.
+    void selectSamplingEntryOf(qint32 seconds);
 
     // Views and selection (multi_frm_view.cpp).
     void ApplyViewMode();
@@ -92,6 +96,18 @@ public:
     void PaintConnectGrid() override;
     void LayoutConnectPanel();
     void CmdOKConnect_Click();
+    void FGridMulti_Click();
+    void FGridMulti_KeyUp(int KeyCode);
+    void FGridMulti_EnterCell();
+    void ShowGridEditor();
+    void TextP_KeyDown(int KeyCode);
+    void TextP_KeyUp(int KeyCode);
+    // Set-points of the selected supply (multi_frm_set_points.cpp); Index 0 volts, 1 amperes.
+    void TextSetVC_KeyPress(int Index, int KeyAscii);
+    void TextSetVC_KeyUp(int Index);
+    void TextSetVC_LostFocus(int Index);
+    void TextSetVC_GotFocus(int Index);
+    void TextSetVC_MouseMove(int Index);
     // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
     void LayoutThumbSetupPanel();
     void KeepThumbAspect();
@@ -128,12 +144,25 @@ public:
     void CmbTMin_LostFocus();
     void CmbTLen_LostFocus();
     void CheckAll_Click();
-    // Group logs, files and the output dialog (multi_frm_group_logs.cpp).
+    // Group logs in the database (multi_frm_group_logs.cpp).
     void FillGroupLogList();
+    void CmbTable_Click();
+    void SaveGroupLog();
+    void LoadGroupLog();
     void DeleteGroupLog();
+    // Selects entry `index` of CmbTable as code does: the entry's click runs.
+    void chooseGroupLogEntry(int index);
+    // Group-log files and printing (multi_frm_group_files.cpp).
+    void ExportGroupLogXls();
     void OpenLogXls();
+    void PrintGroupLog();
+    // The output dialog (multi_frm_output.cpp).
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
     void TimerOI_Timer();
+    // The output dialog while it is loaded; null otherwise.
+    OutPutFrm* outputDialog() const;
+    // The panel shows live readings: no stored log chosen in CmbTable and no group file open.
+    bool showsLiveView() const;
 
     // MultiHost: the timer and controls the waiting procedures use.
     bool pollTimerEnabled() const override;
@@ -149,6 +178,10 @@ protected:
 
 private:
     void connectControls();
+    // The controls of each concern wired to their procedures (in the concern's file).
+    void connectConnectPanel();
+    void connectSetPoints();
+    void connectGroupLogs();
     void connectViews(); // the thumbnails' and the enlarged view's mouse, VS1 (multi_frm_view.cpp)
     void connectAxisBar();    // multi_frm_axes.cpp
     void connectThumbSetup(); // multi_frm_thumb_setup.cpp
@@ -172,5 +205,6 @@ private:
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MultiFrmWindow> window_;
     supply_session::OpeningToken opening_; // null while closed
+    QPointer<OutPutFrm> outPutFrm_;        // the output dialog while it is loaded
     bool pollPassRunning_ = false;         // a poll pass is under way
 };

@@ -1,5 +1,6 @@
 #include "multi_panel/multi_frm_window.h"
 
+#include "multi_panel/connect_grid_view.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
@@ -204,9 +205,13 @@ void MultiFrmWindow::buildThumbnails() {
 }
 
 void MultiFrmWindow::buildConnectPanel() {
+    FGridMulti =
+        named(new multi_panel::ConnectGridView(connectGrid, PBC), QStringLiteral("FGridMulti"));
+    FGridMulti->setGeometry(twipsRect(design::kFGridMultiTwips));
     TextP = named(new QLineEdit(PBC), QStringLiteral("TextP"));
     TextP->setGeometry(twipsRect(design::kTextPTwips));
     TextP->setText(QStringLiteral("Text1"));
+    TextP->setFrame(false); // it sits inside a grid cell
     TextP->hide();
     CmdAutoScan = named(new QPushButton(PBC), QStringLiteral("CmdAutoScan"));
     CmdAutoScan->setGeometry(twipsRect(design::kCmdAutoScanTwips));

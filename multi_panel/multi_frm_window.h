@@ -21,6 +21,9 @@ class QScrollBar;
 class QSlider;
 class QStatusBar;
 class QToolBar;
+namespace multi_panel {
+class ConnectGridView;
+}
 
 // The controls of the multi-supply window for one opening: created when the panel opens and
 // destroyed when it closes. They hold no state of the panel beyond what a control shows; the
@@ -69,6 +72,7 @@ public:
     // Connect set-up panel: the grid's contents (shown in FGridMulti), its cell editor, buttons.
     std::shared_ptr<multi_panel::ConnectGrid> connectGrid =
         std::make_shared<multi_panel::ConnectGrid>();
+    multi_panel::ConnectGridView* FGridMulti = nullptr;
     QLineEdit* TextP = nullptr;
     QPushButton* CmdAutoScan = nullptr;
     QPushButton* CmdOKConnect = nullptr;

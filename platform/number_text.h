@@ -65,4 +65,9 @@ QString shortestText(float value);
 // 1e-5 to below 1e15 (60 -> "60", 32.5 -> "32.5", 0.1 + 0.2 -> "0.3").
 QString plainText(double value);
 
+// A value rounded to `digits` significant digits (1 to 17) and written positionally whatever its
+// magnitude: no exponent, no trailing zeros after the point, no point without a fraction, no sign
+// for zero (12.345 with 7 gives "12.345", 1e20 gives "100000000000000000000").
+QString significantText(double value, int digits);
+
 } // namespace platform

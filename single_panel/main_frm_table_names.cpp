@@ -102,16 +102,16 @@ void MainFrm::CmbTableName_Click(int index) {
     if (!single_panel::namesStoredTable(text)) {
         w.TextTableD[page]->clear();
         if (text == single_panel::kUntitled && !state.Connected) {
-            if (page == kProgramPage) {
+            if (page == int(Page::InternalTimedProgram)) {
                 w.gridP.cutToHeader();
                 w.showGrid(w.gridP, w.FGridP);
-            } else if (page == kPresetPage) {
+            } else if (page == int(Page::InternalPresetMemory)) {
                 // The preset selectors go with the presets.
                 w.gridM.cutToHeader();
                 w.showGrid(w.gridM, w.FGridM);
             }
         }
-        if (page == kLogPage) {
+        if (page == int(Page::DataLog)) {
             // Choosing "Now" redraws the chart with the live log.
             w.Option2[0]->click();
             w.Option2[1]->setEnabled(false);
@@ -131,12 +131,12 @@ void MainFrm::CmbTableName_Click(int index) {
     if (!rows)
         return;
     switch (page) {
-    case kProgramPage:
+    case int(Page::InternalTimedProgram):
         table_store::loadProgramRows(w.gridP, *rows);
         w.showGrid(w.gridP, w.FGridP);
         CheckProgramTable();
         break;
-    case table_store::kExternalPage:
+    case int(Page::ExternalTimedProgram):
         table_store::loadExternalRows(w.gridE, *rows, [&w](int step, bool ticked) {
             w.OutputCK[std::size_t(step)]->setTristate(false);
             w.OutputCK[std::size_t(step)]->setChecked(ticked);
@@ -145,7 +145,7 @@ void MainFrm::CmbTableName_Click(int index) {
         CheckExternalTable();
         PlaceOutputChecks();
         break;
-    case kPresetPage:
+    case int(Page::InternalPresetMemory):
         if (!table_store::loadPresetRows(w.gridM, *rows))
             return;
         w.showGrid(w.gridM, w.FGridM);

@@ -234,6 +234,7 @@ std::variant<LogImport, ImportFailure> parseLogFile(const QByteArray& file) {
     reader.next(); // the address line
     reader.next(); // the title line
     LogImport import;
+    import.samples.reserve(std::size_t(program_tables::kLogSamples));
     while (const auto record = reader.next()) {
         const QString& text = record->text;
         if (text.isEmpty() || text.front() == u'T')

@@ -242,7 +242,9 @@ TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
     FrmMain& frm = run.frm();
     EXPECT_EQ(w.CmbCommPort->currentIndex(), 0);
     EXPECT_EQ(w.CmbEqPort->currentIndex(), 1);
-    EXPECT_EQ(w.LC[0]->text(), "0.1A") << "the 20 V / 10 A supply on COM1";
+    // The 20 V / 10 A supply on COM1 sets "0.1A"; the current chart's redraw that follows
+    // writes the limit back in its own format.
+    EXPECT_EQ(w.LC[0]->text(), "0.10A");
 
     // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply.
     w.CmbCommPort->setCurrentIndex(1);

@@ -124,11 +124,14 @@ std::vector<const char*> with(std::vector<const char*> panels, const char* added
     return panels;
 }
 
+// Modes 0 and 1 show the test grids from start-up on; mode 2 only once results are shown.
+const std::vector<const char*> kFullWithGrids = with(with(kFullPanels, "FGridV"), "FGridC");
+
 INSTANTIATE_TEST_SUITE_P(
     Trimwell, StartupModes,
     ::testing::Values(ModeCase{"Full",
                                StationMode::Full,
-                               kFullPanels,
+                               kFullWithGrids,
                                {"Command1(0)"},
                                true,
                                "",
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       ModeCase{"VerifyOnly",
                                StationMode::VerifyOnly,
-                               with(without(kFullPanels, "CekEEP"), "ImgPro(0)"),
+                               with(without(kFullWithGrids, "CekEEP"), "ImgPro(0)"),
                                {"CekOnlyRead", "CekSmallCal", "Command1(0)"},
                                true,
                                "",

@@ -1,9 +1,9 @@
-#include "single_panel/control_events.h"
+#include "platform/control_events.h"
 
 #include <QFocusEvent>
 #include <QPointer>
 
-namespace single_panel {
+namespace platform {
 
 ControlEvents* ControlEvents::forWindow(QObject* form, QObject* window) {
     auto* events = new ControlEvents(form);
@@ -38,4 +38,4 @@ bool focusMovedByWindowActivation(const QEvent* event) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-} // namespace single_panel
+} // namespace platform
