@@ -62,6 +62,15 @@ TEST(PrintedChart, TheWalkDrawsTheSegmentsOfThePrintedWindow) {
                         return r;
                     }()),
          indexRange(19, 60)},
+        // The multi-supply panel's plots: a segment overlapping the window, ends excluded.
+        {"overlap rule: 30-90 s at 20 s", printedLog(kLogSamples), overlapWalk(20, 30, 90),
+         indexRange(1, 4)},
+        {"overlap rule: 30-90 s at 10 s", printedLog(kLogSamples), overlapWalk(10, 30, 90),
+         indexRange(3, 8)},
+        {"overlap rule: a 60 s window at 60 s", printedLog(kLogSamples), overlapWalk(60, 0, 60),
+         indexRange(0, 0)},
+        {"overlap rule: up to the end mark", printedLog(50, {5}), overlapWalk(1, 0, 100000),
+         indexRange(0, 48, {4, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
