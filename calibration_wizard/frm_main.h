@@ -2,6 +2,7 @@
 
 #include "calibration_wizard/frm_main_state.h"
 #include "calibration_wizard/frm_main_view.h"
+#include "calibration_wizard/station_view.h"
 #include "calibration_wizard/test_area_calls.h"
 #include "calibration_wizard/trimwell_settings.h"
 #include "platform/clock.h"
@@ -12,6 +13,7 @@
 #include "supply_session/supply_session.h"
 
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -141,6 +143,25 @@ public:
     // Station-mode steps (frm_main_station_steps.cpp).
     void CekOnlyRead_Click();
 
+    // The wizard buttons of modes 0-2 (frm_main_station.cpp): Back, "Next   >", "Stop",
+    // "Fulfill", the Define step of mode 0, the step durations that mode 0 keeps and the report
+    // loop that ends the current step with the PASS/FAIL dialog. Index 0 is the back button, 1
+    // the forward button.
+    QCoro::Task<> Command1_Click(int index);
+    QCoro::Task<> StationCommand1_Click(int index);
+    QCoro::Task<> DefineDut();
+    void LabPro_DblClick(int index);
+    enum class StepDuration { Define, Voltage, Current }; // CTimeD, CTimeV, CTimeC
+    void RecordStepDuration(StepDuration step, platform::Clock::time_point start);
+    QCoro::Task<> ReportLoop();
+    // The wizard controls of modes 0-2: the window's, or a test's; null once the window closes.
+    StationView* stationView() const;
+    void attachStationView(StationView* view);
+    // The calibration steps and the Define step's writes the buttons run: FrmMain's own unless a
+    // test gives others (the caller keeps ownership; nullptr restores FrmMain's).
+    void setStationStepCalls(StationStepCalls* calls) { stepCalls_ = calls; }
+    StationStepCalls& stationStepCalls();
+
     // The test area and records (calibration_records), by their names.
     void setUpTestGrids();
     QCoro::Task<> CmbSpots_Click();
@@ -179,6 +200,18 @@ private:
     bool unloadStarted_ = false;
     int portChoice_ = 0;  // each supply-port choice gets the next number
     int lockedSteps_ = 0; // PortListLocks held
+
+    // Station-mode steps.
+    // Both say whether the press ends with the default pointer (not after the missing-model
+    // message).
+    QCoro::Task<bool> nextPressed(StationView& sv, FrmMainView& v);
+    QCoro::Task<bool> defineStep();
+    void clearVerdicts();
+    mutable std::unique_ptr<StationView> windowStationView_;
+    StationView* testStationView_ = nullptr;
+    StationStepCalls* stepCalls_ = nullptr;
+    std::unique_ptr<StationStepCalls> ownStepCalls_;
+    QPointer<QDialog> report_; // FrmReport, made at its first showing
 };
 
 } // namespace calibration_wizard

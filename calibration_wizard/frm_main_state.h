@@ -82,6 +82,7 @@ struct FrmMainState : AcceptanceLimits {
     bool Passed = false;
     bool VoltPassed = false;
     bool CurrPassed = false;
+    bool ReportPassed = false;  // Module1.ReportPassed: the verdict the PASS/FAIL dialog shows
     bool RecordPending = false; // a walk ran and its record is still to be saved
 
     // EEPROM rows: (0) the row worked on 0-159, (1) its cell 1-4.
@@ -91,6 +92,8 @@ struct FrmMainState : AcceptanceLimits {
     std::array<QString, 5> RowBytes;
     std::array<QString, 5> RowBytesCopy;
     std::array<float, 1> CurrClamp{}; // A, largest coarse current correction
+    // Module1.ReportChoice, the PASS/FAIL dialog's choice: 0 none, 1 Print, 2 Restart.
+    int ReportChoice = 0;
 
     std::array<QString, 6> StepTexts; // status-bar texts of the steps
 };

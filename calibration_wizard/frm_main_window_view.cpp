@@ -45,6 +45,12 @@ void FrmMainWindow::connectHandlers() {
         if (frm_)
             frm_->CekOnlyRead_Click();
     });
+    for (int i = 0; i < static_cast<int>(Command1.size()); ++i) {
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            if (frm_)
+                platform::startDetached("FrmMain.Command1_Click", frm_->Command1_Click(i));
+        });
+    }
 }
 
 bool FrmMainWindow::event(QEvent* event) {

@@ -59,8 +59,9 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
     settings.folder = options.subfolder.isEmpty() ? folder.path()
                                                   : QDir(folder.path()).filePath(options.subfolder);
     settings.databasePassword = QStringLiteral("test-password");
-    frm_ = std::make_unique<FrmMain>(mode, settings, FrmMainLinks{*supply_, *meter_},
-                                     platform::clock(), calibration_records::makeTestArea);
+    frm_ = std::make_unique<FrmMain>(
+        mode, settings, FrmMainLinks{*supply_, *meter_}, platform::clock(),
+        options.testArea ? options.testArea : calibration_records::makeTestArea);
     frm_->setProgramEnd([this](int code) { programEnds_.push_back(code); });
     if (options.window)
         window_ = frm_->createWindow();

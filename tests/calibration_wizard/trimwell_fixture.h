@@ -39,6 +39,8 @@ struct RunOptions {
     bool pacing = true;
     QString subfolder;  // the program's folder within the temporary folder; empty: itself
     bool meter = false; // the emulated multimeter on COM2, its leads on the supply's terminals
+    // The window's test area; empty: calibration_records::makeTestArea.
+    calibration_wizard::FrmMain::TestAreaFactory testArea;
 };
 
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
