@@ -81,14 +81,18 @@ private:
     QPointer<FrmMainWindow> window_;
 };
 
-// The steps of other parts of the window; built with the calibration engine and the base-data
-// writing, which are not part of this window yet: each ends at once.
-class PendingStationSteps : public StationStepCalls {
+// FrmMain's own steps. The base-data and serial-number writing is not part of this window yet:
+// those two end at once.
+class FrmMainStationSteps : public StationStepCalls {
 public:
-    QCoro::Task<> VoltageCalibrationStep() override { co_return; }
-    QCoro::Task<> CurrentCalibrationStep() override { co_return; }
+    explicit FrmMainStationSteps(FrmMain& frm) : frm_(frm) {}
+    QCoro::Task<> VoltageCalibrationStep() override { return frm_.VoltageCalibrationStep(); }
+    QCoro::Task<> CurrentCalibrationStep() override { return frm_.CurrentCalibrationStep(); }
     QCoro::Task<> WriteSerialRows() override { co_return; }
     QCoro::Task<> WriteBaseData() override { co_return; }
+
+private:
+    FrmMain& frm_;
 };
 
 // Raises LabPro_DblClick for double clicks on the step labels.
@@ -143,14 +147,8 @@ StationStepCalls& FrmMain::stationStepCalls() {
     if (stepCalls_)
         return *stepCalls_;
     if (!ownStepCalls_)
-        ownStepCalls_ = std::make_unique<PendingStationSteps>();
+        ownStepCalls_ = std::make_unique<FrmMainStationSteps>(*this);
     return *ownStepCalls_;
-}
-
-QCoro::Task<> FrmMain::Command1_Click(int index) {
-    state.FailureMessage.clear();
-    if (state.Mode != StationMode::Wizard)
-        co_await StationCommand1_Click(index);
 }
 
 void FrmMain::clearVerdicts() {

@@ -105,6 +105,20 @@ QString forwardCaption(FrmMainWindow& w) {
     return w.Command1[1]->text();
 }
 
+// Mode 2's identification empties the tester box; the tests that are not about the header fill
+// it so that "Next   >" starts its step.
+void fillTester(TrimwellRun& run) {
+    if (run.window().TxtH[3]->text().isEmpty())
+        run.window().TxtH[3]->setText(QStringLiteral("K512-031"));
+}
+
+// Activation moves the focus to Picture1 once; the tests of the focus let it pass first.
+void activate(FrmMainWindow& w) {
+    w.activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return w.isActiveWindow(); }));
+    waitUntil([] { return false; }, 50ms);
+}
+
 void pressWizard(TrimwellRun& run, int index) {
     runTask(run.frm().Command1_Click(index), 10s);
 }
@@ -133,10 +147,7 @@ TEST(StationHeaderCheck, EquipmentAndTesterEmptyShowOnlyTheEquipmentMessageAndFo
     FrmMainWindow& w = run.window();
     w.TxtH[1]->clear();
     w.TxtH[3]->clear();
-    // Activation moves the focus to Picture1 once; let it pass before the press.
-    w.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return w.isActiveWindow(); }));
-    waitUntil([] { return false; }, 50ms);
+    activate(w);
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use(dialogs);
     dialogs.answer(platform::Answer::Ok);
@@ -152,7 +163,10 @@ TEST(StationHeaderCheck, EquipmentAndTesterEmptyShowOnlyTheEquipmentMessageAndFo
 TEST(StationHeaderCheck, AnEmptyClientModelIsFilledByTheFirstPressAndTheSecondStartsTheStep) {
     TrimwellRun run(StationMode::Line);
     ASSERT_FALSE(run.start());
+    fillTester(run);
     FakeSteps steps(run.frm());
+    test_support::ScriptedDialogs dialogs;
+    test_support::UseDialogs use(dialogs);
     FrmMainWindow& w = run.window();
     w.TxtH[0]->clear();
     const std::size_t before = run.frames().size();
@@ -230,11 +244,12 @@ TEST(StationStopButton, StopDuringTheVoltageStepEndsItAndRollsTheMarksBack) {
 TEST(StationBackButton, BackFromAfterTheCurrentStepShowsItsTextAndFocusesBack) {
     TrimwellRun run(StationMode::Line);
     ASSERT_FALSE(run.start());
+    fillTester(run);
     FrmMainWindow& w = run.window();
     for (QLabel* mark : w.ImgPro)
         mark->show();
     w.Command1[1]->setText(QStringLiteral("Fulfill"));
-    w.activateWindow();
+    activate(w);
     pressWizard(run, 0);
     EXPECT_EQ(marksOf(w), (ShownMarks{true, true, false}));
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
@@ -367,6 +382,7 @@ TEST(StationDurations, ModeZeroStoresEachStepsMinutesUnderTheSerialNumberRead) {
         {
             TrimwellRun run(c.mode);
             ASSERT_FALSE(run.start());
+            fillTester(run);
             FakeSteps steps(run.frm(), &clock);
             steps.defineSeconds = 15;
             steps.voltageSeconds = 90;
@@ -413,6 +429,7 @@ TEST(StationDurations, ADefineUnderAnotherTypedSerialEndsWithoutAnErrorAndStores
 TEST(StationClose, ClosingTheWindowDuringAStepSendsEndsAndNothingAfterIt) {
     TrimwellRun run(StationMode::Line);
     ASSERT_FALSE(run.start());
+    fillTester(run);
     FakeSteps steps(run.frm());
     steps.waitForStop = true;
     run.window().Command1[1]->click();
