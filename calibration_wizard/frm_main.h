@@ -181,8 +181,8 @@ public:
     // Key codes as the design numbers them: Enter 13, Esc 27, Left 37, Up 38, Right 39, Down 40.
     void Text1_KeyUp(int index, int keyCode, int shift);
     void Text1_LostFocus(int index);
-    // A grid cell the operator edited: the Add column gets its old value back, a byte goes into
-    // TB1 (a text the field cannot take too).
+    // A grid cell the operator edited: a byte goes into TB1; an edit of the Add column, or a
+    // text the field cannot hold, gets the old value back.
     void eepromCellEdited(int row, int column, const QString& text);
     // The controls of the Define step and the editor: the window's, or those a test attached;
     // null once the window is closing.

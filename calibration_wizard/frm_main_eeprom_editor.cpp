@@ -114,6 +114,9 @@ QCoro::Task<> FrmMain::CekEEP_Click(bool checked) {
             co_await CmdRead_Click();
         if (!opening->live())
             co_return;
+        // The grid shows the image as TB1 holds it, whether or not a read took place.
+        showEepromImage();
+        SizeEepromGridColumns();
         if (EepromEditorView* e = editorView())
             e->showEditorPanel(true);
     } else if (EepromEditorView* e = editorView()) {
