@@ -154,6 +154,24 @@ TEST_F(EepromEditor, WriteSendsEveryWritableRowThenReadsAgain) {
     EXPECT_TRUE(w.CmbCommPort->isEnabled());
 }
 
+TEST_F(EepromEditor, NothingElseRunsWhileATransferDoes) {
+    auto writing = frm.CmdWrite_Click();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w.CmdRead, w.CmdWrite, w.CmdClear, w.CmdWrite_a_R, w.CmbCommPort, w.CmbEqPort})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    // A Read, Clear or single-row Write asked for meanwhile does not start.
+    runTask(frm.CmdRead_Click());
+    runTask(frm.CmdClear_Click());
+    w.Text1[0]->setText("0");
+    runTask(frm.CmdWrite_a_R_Click());
+    runTask(std::move(writing), 20s);
+    EXPECT_EQ(seepRows(run), writtenTableRows());
+    EXPECT_EQ(test_support::eepromReads(run.bus()), std::vector<int>{-1}) << "its own re-read";
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w.CmdRead, w.CmdWrite, w.CmdClear, w.CmdWrite_a_R, w.CmbCommPort, w.CmbEqPort})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
 TEST_F(EepromEditor, ASilentRowStopsTheWriteWithConnectFailed) {
     run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=SEEP,after=3"));
     dialogs.answer(platform::Answer::Ok);
