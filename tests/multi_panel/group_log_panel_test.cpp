@@ -264,6 +264,8 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     saveAs(QString(45, u'n'));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains("44")) << dialogs.texts().first().toStdString();
+    EXPECT_FALSE(DefModule::Db->hasTable("Group_" + QString(45, u'n')));
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
     multi->state.Supply[7].Description = QString(76, u'd');
     dialogs.clearRecord();
     dialogs.answer(platform::Answer::Yes);
