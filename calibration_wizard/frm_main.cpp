@@ -83,6 +83,7 @@ FrmMainWindow* FrmMain::createWindow() {
         window_ = new FrmMainWindow(*this);
         testArea_->windowCreated(*window_);
         connectStationControls(*this, *window_);
+        wireEditorControls();
     }
     return window_;
 }

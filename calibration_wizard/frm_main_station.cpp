@@ -81,15 +81,14 @@ private:
     QPointer<FrmMainWindow> window_;
 };
 
-// FrmMain's own steps. The base-data and serial-number writing is not part of this window yet:
-// those two end at once.
+// FrmMain's own steps.
 class FrmMainStationSteps : public StationStepCalls {
 public:
     explicit FrmMainStationSteps(FrmMain& frm) : frm_(frm) {}
     QCoro::Task<> VoltageCalibrationStep() override { return frm_.VoltageCalibrationStep(); }
     QCoro::Task<> CurrentCalibrationStep() override { return frm_.CurrentCalibrationStep(); }
-    QCoro::Task<> WriteSerialRows() override { co_return; }
-    QCoro::Task<> WriteBaseData() override { co_return; }
+    QCoro::Task<> WriteSerialRows() override { return frm_.WriteSerialRows(); }
+    QCoro::Task<> WriteBaseData() override { return frm_.WriteBaseData(); }
 
 private:
     FrmMain& frm_;

@@ -176,6 +176,8 @@ TEST(ReportLoop, ClosingTheWindowWhileTheDialogIsShownEndsTheLoop) {
     runTask(frm.ReportLoop());
     EXPECT_EQ(dialogs.showings().size(), 1u);
     EXPECT_EQ(loop.testArea->prints, 0);
+    // The unload ends the program once its ENDS is out.
+    EXPECT_TRUE(test_support::waitUntil([&] { return !loop.run.programEnds().empty(); }));
 }
 
 TEST(ReportLoop, ModeThreeNeverMakesTheDialogAndKeepsBothVariablesZero) {
