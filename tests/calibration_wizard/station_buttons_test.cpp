@@ -444,3 +444,35 @@ TEST(StationClose, ClosingTheWindowDuringAStepSendsEndsAndNothingAfterIt) {
 }
 
 } // namespace
+
+namespace {
+
+bool startsWith(const std::string& frame, const std::string& prefix) {
+    return frame.rfind(prefix, 0) == 0;
+}
+
+TEST(StationDefineOnTheSupply, WritesTheSerialRowsAndBaseDataThenIdentifiesAndTicks) {
+    TrimwellRun run(StationMode::Full);
+    ASSERT_FALSE(run.start());
+    test_support::ScriptedDialogs dialogs;
+    test_support::UseDialogs use(dialogs);
+    FrmMainWindow& w = run.window();
+    const std::size_t before = run.frames().size();
+    pressWizard(run, 1);
+    const std::vector<std::string> frames = framesSince(run, before);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "SOUT000");
+    EXPECT_EQ(frames[1], "SOUT000");
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                            [](const std::string& f) { return startsWith(f, "SEEP00156"); }));
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                            [](const std::string& f) { return startsWith(f, "SEEP00000"); }));
+    EXPECT_EQ(frameCount(frames, "GMAX00"), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(marksOf(w), (ShownMarks{true, false, false}));
+    EXPECT_EQ(w.ImgPro[0]->pixmap().cacheKey(), w.Image1[0]->pixmap().cacheKey());
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+    EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
+}
+
+} // namespace
