@@ -1,3 +1,4 @@
+#include "calibration_wizard/calibration_database.h"
 #include "calibration_wizard/eeprom_editor.h"
 #include "tests/calibration_wizard/row_writes.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -328,7 +332,7 @@ public:
 
 class RowBoxes : public testing::Test {
 protected:
-    void SetUp() override { run.frm().attachEditorViews(nullptr, &boxes); }
+    void SetUp() override { run.frm().attachEditorView(&boxes); }
     TrimwellRun run{StationMode::Full, [] {
                         RunOptions options;
                         options.window = false;
