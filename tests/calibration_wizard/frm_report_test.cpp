@@ -191,3 +191,21 @@ TEST(ReportLoop, ModeThreeNeverMakesTheDialogAndKeepsBothVariablesZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportLoop, TheCloseBoxAfterTheCurrentStepLeavesTheWizardOnFulfill) {
+    TrimwellRun run(StationMode::VerifyOnly);
+    ASSERT_FALSE(run.start());
+    FrmMainWindow& w = run.window();
+    w.ImgPro[1]->show(); // the voltage step has run
+    ScriptedReportDialogs dialogs;
+    dialogs.press(ReportPress::CloseBox);
+    runTask(run.frm().Command1_Click(1), std::chrono::seconds(10));
+    EXPECT_EQ(dialogs.showings().size(), 1u);
+    EXPECT_EQ(run.frm().state.ReportChoice, 0);
+    EXPECT_EQ(w.Command1[1]->text(), QStringLiteral("Fulfill"));
+    EXPECT_TRUE(w.Command1[0]->isEnabled());
+}
+
+} // namespace
