@@ -65,6 +65,7 @@ template <class T> T runToEnd(QCoro::Task<T> task) {
 
 struct WalkCounts {
     double exchangeMinimum = 0; // s
+    double exchangeSpent = 0;   // s, from each frame's CR to its reply's last character
     int getd = 0;
     int seep = 0;
 };
@@ -93,6 +94,8 @@ WalkCounts countExchanges(const emulators::TrafficLog::Entries& traffic) {
         counts.exchangeMinimum +=
             answered ? duration<double>(kAnswerDelay + info.awaited * kCharacterTime).count()
                      : duration<double>(info.timeout).count();
+        if (answered)
+            counts.exchangeSpent += duration<double>(traffic[i + 1].end - entry.at).count();
         counts.getd += word == "GETD";
         counts.seep += word == "SEEP";
     }
@@ -101,6 +104,8 @@ WalkCounts countExchanges(const emulators::TrafficLog::Entries& traffic) {
 
 struct WalkResult {
     double seconds = 0;
+    double onWire = 0; // s, exchanges from CR to the reply's end
+    double waits = 0;  // s, the fixed waits
     double minimum = 0;
     int points = 0;
     int passes = 0;
@@ -123,7 +128,8 @@ WalkResult measureWalk(FrmMain& frm, emulators::SupplyBus& bus, bool voltage) {
     const double waits = voltage
                              ? 0.4 + 0.2 * settleReadings + 0.2 * points + 0.6 * counts.seep + 0.3
                              : 0.2 + 0.2 * settleReadings + 0.3 * points + 0.6 * counts.seep + 0.2;
-    return {seconds, counts.exchangeMinimum + waits, points, counts.seep};
+    return {seconds, counts.exchangeSpent, waits, counts.exchangeMinimum + waits,
+            points,  counts.seep};
 }
 
 } // namespace
@@ -150,6 +156,8 @@ int main(int argc, char* argv[]) {
                 calibration_wizard::FrmMainLinks{supply, meter}, platform::clock(),
                 calibration_records::makeTestArea);
     frm.setProgramEnd([](int) {});
+    // The model index is the window's model list: start-up identifies the supply into it.
+    frm.createWindow();
     if (const std::optional<QString> error = runToEnd(frm.Form_Load())) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(*error));
         return 1;
@@ -172,6 +180,10 @@ int main(int argc, char* argv[]) {
         std::printf("%-13s %2d points, %2d passes: %7.3f s over a minimum of %7.3f s = %.4f "
                     "(target at most %.2f)\n",
                     name, walk.points, walk.passes, walk.seconds, walk.minimum, ratio, kTarget);
+        std::printf("  exchanges on the line %.3f s of a minimum %.3f s; fixed waits %.3f s; the "
+                    "rest (waits' overshoot, turns between exchanges) %.3f s\n",
+                    walk.onWire, walk.minimum - walk.waits, walk.waits,
+                    walk.seconds - walk.onWire - walk.waits);
     }
     const double ratio = (voltage.seconds + current.seconds) / (voltage.minimum + current.minimum);
     std::printf("whole recalibration: %.4f (target at most %.2f)%s\n", ratio, kTarget,
