@@ -103,7 +103,9 @@ TEST_P(WholeRecalibration, EndsWithEveryPointInsideAndOnlyTheWalkedRowsChanged) 
         runTask(a.table == CalTable::Voltage ? frm.CalibrateVoltageTable()
                                              : frm.CalibrateCurrentTable(),
                 60s);
-        EXPECT_FALSE(frm.state.RunFailed);
+        EXPECT_FALSE(frm.state.RunFailed)
+            << frm.state.FailureMessage.toStdString() << " after the frames "
+            << ::testing::PrintToString(run.frames());
         EXPECT_TRUE(frm.state.UnsettledPoints.isEmpty())
             << frm.state.UnsettledPoints.join(u' ').toStdString();
         const std::size_t points =
