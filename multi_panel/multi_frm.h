@@ -11,10 +11,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class MDIFrm;
 class OutPutFrm;
 class QAction;
 class QMdiSubWindow;
+namespace platform {
+class PrintedPage;
+}
 
 // The multi-supply panel: the form object that the frame makes at the panel's first opening and
 // keeps until the program ends. It holds the form state, the supply session with the panel's
@@ -156,6 +162,9 @@ public:
     void ExportGroupLogXls();
     void OpenLogXls();
     void PrintGroupLog();
+    // Where PrintGroupLog draws: the default printer, or a PDF file beside the program when
+    // there is none. Tests put a recording page here.
+    std::function<std::unique_ptr<platform::PrintedPage>()> printedPage;
     // The output dialog (multi_frm_output.cpp).
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
     void TimerOI_Timer();
@@ -206,5 +215,6 @@ private:
     QPointer<MultiFrmWindow> window_;
     supply_session::OpeningToken opening_; // null while closed
     QPointer<OutPutFrm> outPutFrm_;        // the output dialog while it is loaded
+    QString dialogFileName_;               // the file dialog's name of its last use
     bool pollPassRunning_ = false;         // a poll pass is under way
 };

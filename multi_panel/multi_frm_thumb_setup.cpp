@@ -88,8 +88,8 @@ void MultiFrm::LayoutThumbSetupPanel() {
         w.SliderH->setMaximum(std::max(*l.maximumH, w.SliderH->minimum()));
         w.SliderV->setMaximum(std::max(*l.maximumV, w.SliderV->minimum()));
     }
-    setSliders(w, {int(platform::roundHalfEven(DefModule::ThumbnailW)),
-                   int(platform::roundHalfEven(DefModule::ThumbnailH))});
+    setSliders(w, {platform::roundHalfEvenInt(DefModule::ThumbnailW),
+                   platform::roundHalfEvenInt(DefModule::ThumbnailH)});
     const QRectF tool = mmGeometry(w.PTool);
     setMmGeometry(w.PTool, {*l.pToolLeft, tool.top(), tool.width(), *l.pToolHeight});
     moveMm(w.CmdOK, {mmGeometry(w.CmdOK).left(), *l.cmdOKTop});

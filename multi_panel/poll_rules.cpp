@@ -15,7 +15,7 @@ int nextPollIntervalMs(qint32 periodSeconds, double elapsedMs) {
     const float fifth = p / 5;
     if (fifth >= remaining)
         remaining = fifth;
-    return int(platform::roundHalfEven(double(remaining - float(kPollLeadMs))));
+    return platform::roundHalfEvenInt(double(remaining - float(kPollLeadMs)));
 }
 
 namespace {

@@ -8,10 +8,6 @@ namespace multi_panel {
 
 namespace {
 
-int rounded(double value) {
-    return int(platform::roundHalfEven(value));
-}
-
 // Panel layout, mm.
 constexpr QPointF kPbtPlace{3, 2};
 constexpr QSizeF kPbtTakes{7, 5};        // Picture1's size less these
@@ -27,9 +23,9 @@ ThumbSize keepThumbAspect(bool ticked, ThumbSize s) {
     if (!ticked)
         return s;
     if (s.H * 3.0 / 4 > s.V)
-        s.H = rounded(s.V * 4.0 / 3);
+        s.H = platform::roundHalfEvenInt(s.V * 4.0 / 3);
     if (s.V * 4.0 / 3 > s.H)
-        s.V = rounded(s.H * 3.0 / 4);
+        s.V = platform::roundHalfEvenInt(s.H * 3.0 / 4);
     return s;
 }
 
@@ -37,8 +33,8 @@ ThumbSize sliderHScrolled(bool ticked, ThumbSize s, int maximumV) {
     if (!ticked)
         return s;
     if (s.H * 3.0 / 4 > maximumV)
-        s.H = rounded(maximumV * 4.0 / 3);
-    s.V = rounded(s.H * 3.0 / 4);
+        s.H = platform::roundHalfEvenInt(maximumV * 4.0 / 3);
+    s.V = platform::roundHalfEvenInt(s.H * 3.0 / 4);
     return s;
 }
 
@@ -46,8 +42,8 @@ ThumbSize sliderVScrolled(bool ticked, ThumbSize s, int maximumH) {
     if (!ticked)
         return s;
     if (s.V * 4.0 / 3 > maximumH)
-        s.V = rounded(maximumH * 3.0 / 4);
-    s.H = rounded(s.V * 4.0 / 3);
+        s.V = platform::roundHalfEvenInt(maximumH * 3.0 / 4);
+    s.H = platform::roundHalfEvenInt(s.V * 4.0 / 3);
     return s;
 }
 
@@ -64,8 +60,8 @@ ThumbSetupLayout layoutThumbSetup(const QSizeF& picture1, const QRectF& pbtb, co
     }
     l.sliderHWidth = area.width();
     l.sliderVHeight = area.height();
-    l.maximumH = rounded(area.width());
-    l.maximumV = rounded(area.height());
+    l.maximumH = platform::roundHalfEvenInt(area.width());
+    l.maximumV = platform::roundHalfEvenInt(area.height());
     const QRectF panel = l.PBT.value_or(pbt);
     l.pToolLeft = panel.width() - kPToolFromRight;
     l.pToolHeight = panel.height();

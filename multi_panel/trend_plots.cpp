@@ -183,7 +183,7 @@ StrokeList channelNumberStrokes(int index, const program_tables::UserScale& scal
 }
 
 int channelNumberPen(double plotHeightMm) {
-    return int(platform::roundHalfEven(plotHeightMm / 5));
+    return platform::roundHalfEvenInt(plotHeightMm / 5);
 }
 
 QString readoutText(const SupplySlot& slot) {

@@ -37,10 +37,6 @@ constexpr double kLabSCFromPlot = 0.5;
 constexpr double kLabSWFromPlot = 10;
 constexpr double kTimeLabelsBelow = 2;
 
-int rounded(double value) {
-    return int(platform::roundHalfEven(value));
-}
-
 std::optional<QRectF> shrunk(const QRectF& outer, const QRectF& margins) {
     const double w = outer.width() - margins.width();
     const double h = outer.height() - margins.height();
@@ -86,7 +82,7 @@ std::optional<ThumbnailLayout> layoutThumbnails(int mode, double W, double H,
                             g.plot.left() + (g.plot.width() - timeLabelWidth) / 2, g.plot.left()};
     }
     if (mode != 1)
-        layout.readoutPen = std::max(1, rounded(g.readout.width()) / 18);
+        layout.readoutPen = std::max(1, platform::roundHalfEvenInt(g.readout.width()) / 18);
     return layout;
 }
 
@@ -96,7 +92,8 @@ bool layoutDrawsReadout(int mode, float newestAmps) {
 
 MatrixArrangement arrangeMatrix(const MatrixInput& in) {
     MatrixArrangement m;
-    int columns = rounded(in.picture1.width()) / std::max(1, rounded(in.frame.width() + in.gapX));
+    int columns = platform::roundHalfEvenInt(in.picture1.width()) /
+                  std::max(1, platform::roundHalfEvenInt(in.frame.width() + in.gapX));
     if (columns == 0)
         columns = 1;
     if (in.visibleCount < columns)
@@ -114,8 +111,8 @@ MatrixArrangement arrangeMatrix(const MatrixInput& in) {
         m.pbm = QRectF(x - kMatrixShift, y, width, height);
     const double pbmHeight = m.pbm ? m.pbm->height() : in.pbm.height();
     if (pbmHeight >= in.vs1Height) {
-        m.scrollMaximum = rounded(pbmHeight - in.vs1Height);
-        m.scrollLargeChange = rounded(pbmHeight);
+        m.scrollMaximum = platform::roundHalfEvenInt(pbmHeight - in.vs1Height);
+        m.scrollLargeChange = platform::roundHalfEvenInt(pbmHeight);
     }
     // Visible frames fill the matrix row by row in address order (a count of columns of 0,
     // only when the count of visible slots says none, places them in one column).
