@@ -99,6 +99,8 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
     sinceChoice.start();
     choose("10S");
     EXPECT_EQ(multi->state.SamplingInterval, 10);
+    // The period's number taken as milliseconds: the next pass follows at once.
+    EXPECT_EQ(multi->TimerGETD.interval(), 10);
     ASSERT_TRUE(waitForFrames(1, 2s));
     // The old interval would have waited almost 6 s.
     EXPECT_LT(sinceChoice.elapsed(), 1000);
