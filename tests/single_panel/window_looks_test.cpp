@@ -40,7 +40,7 @@ constexpr Size kSizes[] = {{"minimum", 1.0}, {"grown", 1.5}};
 const char* const kPageNames[] = {"internal", "external", "preset", "datalog", "setting"};
 constexpr int kDataLogPage = 3;
 
-QRect pixels(const QRectF& twips) {
+QRect looksPixels(const QRectF& twips) {
     using platform::twipsToPixelsRounded;
     return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
                  twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
@@ -117,9 +117,9 @@ TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheSta
             EXPECT_EQ(bar.bottom(), w.rect().bottom());
             EXPECT_EQ(bar.left(), 0);
             EXPECT_EQ(bar.width(), w.width());
-            EXPECT_EQ(bar.height(), pixels(design::StatusBar1).height());
+            EXPECT_EQ(bar.height(), looksPixels(design::StatusBar1).height());
             if (size.scale == 1.0) {
-                EXPECT_EQ(bar, pixels(design::StatusBar1));
+                EXPECT_EQ(bar, looksPixels(design::StatusBar1));
             }
             for (const QObject* child : w.children()) {
                 const auto* control = qobject_cast<const QWidget*>(child);
