@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -73,7 +75,12 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         EXPECT_TRUE(frm.state.QuitRequested);
         if (waiting)
             runTask(std::move(*waiting));
-        // Let anything that would still go out do so.
+        // The ENDS reaches the supply (late on a busy machine); then anything that would still go
+        // out has its chance to.
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<std::string> sent = run.frames();
+            return std::find(sent.begin(), sent.end(), "ENDS00") != sent.end();
+        }));
         waitUntil([] { return false; }, 300ms);
 
         std::vector<std::string> frames = run.frames();
