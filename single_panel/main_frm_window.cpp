@@ -56,6 +56,7 @@ QLabel* plainLabel(QWidget* parent, const QRectF& twips, const QString& text = {
 MainFrmWindow::MainFrmWindow(QWidget* parent) : QWidget(parent) {
     const QSizeF client = single_panel::design::kClientArea;
     resize(twipsToPixelsRounded(client.width()), twipsToPixelsRounded(client.height()));
+    useDesignFont();
     buildTopFields();
     buildFrontPanel();
     buildPages();
@@ -65,11 +66,17 @@ MainFrmWindow::MainFrmWindow(QWidget* parent) : QWidget(parent) {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(pixels(single_panel::design::StatusBar1));
+    // Each panel as wide as its text, the last one taking what is left, so the fixed texts show
+    // whole; the location and the description, free texts of any length, give way first.
     for (int i = 1; i <= 7; ++i) {
         StatusPanels[i] = new QLabel(StatusBar1);
         StatusPanels[i]->setTextFormat(Qt::PlainText);
-        StatusBar1->addWidget(StatusPanels[i], 1);
+        if (i == 2 || i == 3)
+            StatusPanels[i]->setMinimumWidth(1);
+        StatusBar1->addWidget(StatusPanels[i], i == 7 ? 1 : 0);
     }
+    applyLooks();
+    nameControls();
 }
 
 void MainFrmWindow::buildTopFields() {
@@ -159,27 +166,19 @@ void MainFrmWindow::buildPages() {
     const double timeLefts[3] = {4005, 2190, 495};
     for (int i = 0; i < 3; ++i)
         PLabT[i] = plainLabel(Picture1, {timeLefts[i], 3840, 1215, 240});
-    for (QLabel* label : PLabV)
-        label->setStyleSheet(QStringLiteral("color: yellow"));
-    for (QLabel* label : PLabC)
-        label->setStyleSheet(QStringLiteral("color: red"));
-    for (QLabel* label : PLabW)
-        label->setStyleSheet(QStringLiteral("color: lime"));
-    for (QLabel* label : PLabT)
-        label->setStyleSheet(QStringLiteral("color: white"));
     Tab1->addTab(chartPage, QString());
 
     auto* settingPage = new QWidget;
     Label2[5] = caption(settingPage, {300, 400});
-    CboAS = placed<QComboBox>(settingPage, {3600, 360, 1200, 315});
+    CboAS = placed<QComboBox>(settingPage, {3900, 360, 1200, 315});
     for (const char* entry :
          {"1S", "2S", "3S", "5S", "6S", "10S", "12S", "15S", "20S", "30S", "60S"})
         CboAS->addItem(QString::fromLatin1(entry));
     Label2[6] = caption(settingPage, {300, 1000});
-    TextUVL = placed<QLineEdit>(settingPage, {3600, 960, 1200, 285});
+    TextUVL = placed<QLineEdit>(settingPage, {3900, 960, 1200, 285});
     Label2[8] = caption(settingPage, {300, 1600});
-    OptOutput[0] = placed<QRadioButton>(settingPage, {3600, 1560, 900, 315});
-    OptOutput[1] = placed<QRadioButton>(settingPage, {4600, 1560, 900, 315});
+    OptOutput[0] = placed<QRadioButton>(settingPage, {3900, 1560, 900, 315});
+    OptOutput[1] = placed<QRadioButton>(settingPage, {4900, 1560, 900, 315});
     OptOutput[0]->setText(QStringLiteral("ON"));
     OptOutput[1]->setText(QStringLiteral("OFF"));
     OptOutput[0]->setChecked(true);

@@ -21,6 +21,7 @@ class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
+class QResizeEvent;
 class QToolBar;
 class QToolButton;
 class QAction;
@@ -132,4 +133,11 @@ private:
     void buildGridControls(); // editors, selectors and output boxes beside the grids
     void buildTablePanel();
     void buildStrips();
+    void nameControls(); // each control's objectName is its design name
+    void useDesignFont();
+    void applyLooks(); // tabs, label alignments, status bar
+    void dockStatusBar();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

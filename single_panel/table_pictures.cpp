@@ -8,7 +8,7 @@ namespace single_panel {
 
 namespace {
 
-constexpr int kSize = 32; // drawn at twice the toolbar's 16 pixels, for sharp scaling
+constexpr int kSize = 32; // drawn large, for sharp scaling to the toolbar
 
 const QColor kOutline(40, 40, 40);
 

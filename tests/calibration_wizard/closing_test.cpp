@@ -1,9 +1,10 @@
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,8 +23,10 @@ struct AfterTheWait {
     QString reply = "unset";
 };
 
+// The waits outlast every deadline of the test, so a procedure that resumes has been cut short
+// by the close.
 QCoro::Task<> delayThenSend(FrmMain& frm, AfterTheWait& after) {
-    co_await frm.Delay(5.0f);
+    co_await frm.Delay(600.0f);
     after.resumed = true;
     after.sawWindow = frm.view() != nullptr;
     after.reply =
@@ -31,7 +34,7 @@ QCoro::Task<> delayThenSend(FrmMain& frm, AfterTheWait& after) {
 }
 
 QCoro::Task<> exchangeThenSend(FrmMain& frm, AfterTheWait& after) {
-    // The whole EEPROM awaits 1443 characters for up to 3 s.
+    // The whole EEPROM awaits 1443 characters for up to 3 s, on a clock slowed to a minute.
     after.reply = co_await frm.SupplyExchange(Request::geepDump(), CallSite::CalDumpGeep);
     after.resumed = true;
     after.sawWindow = frm.view() != nullptr;
@@ -43,7 +46,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         const char* name;
         QCoro::Task<> (*procedure)(FrmMain&, AfterTheWait&);
     } cases[] = {{"idle", nullptr},
-                 {"a 5 s Delay waits", delayThenSend},
+                 {"a 10 min Delay waits", delayThenSend},
                  {"an exchange waits", exchangeThenSend}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,6 +58,9 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         run.bus().clearTraffic();
 
         AfterTheWait after;
+        std::optional<test_support::SlowedClock> slowed;
+        if (c.procedure == exchangeThenSend)
+            slowed.emplace(20);
         std::optional<QCoro::Task<>> waiting;
         if (c.procedure) {
             waiting.emplace(c.procedure(frm, after));
@@ -62,16 +68,19 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
                 ASSERT_TRUE(waitUntil([&] { return !run.frames().empty(); }));
             }
         }
-        QElapsedTimer elapsed;
-        elapsed.start();
         run.window().close();
+        // The program ends, and a waiting procedure resumes, long before its wait would be over.
         ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
-        EXPECT_LT(elapsed.elapsed(), 500) << "the waits end at once";
         EXPECT_EQ(run.programEnds(), std::vector<int>{0});
         EXPECT_TRUE(frm.state.QuitRequested);
         if (waiting)
             runTask(std::move(*waiting));
-        // Let anything that would still go out do so.
+        // The ENDS reaches the supply (late on a busy machine); then anything that would still go
+        // out has its chance to.
+        EXPECT_TRUE(waitUntil([&] {
+            const std::vector<std::string> sent = run.frames();
+            return std::find(sent.begin(), sent.end(), "ENDS00") != sent.end();
+        }));
         waitUntil([] { return false; }, 300ms);
 
         std::vector<std::string> frames = run.frames();

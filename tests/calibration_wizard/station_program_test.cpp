@@ -44,11 +44,18 @@ TEST(StationProgram, ModeZeroStartsAgainstTheSupplyAndCreatesItsDatabase) {
     process.kill();
     process.waitForFinished(10000);
 
+    // The serial number's rows from the first on, then the identification and the session.
     const auto frames = bus.receivedFrames();
-    ASSERT_GE(frames.size(), 6u);
-    EXPECT_EQ(frames[0], "GEEP00156\r");
-    EXPECT_EQ(frames[4], "GMAX00\r");
-    EXPECT_EQ(frames[5], "SESS00\r");
+    const std::string all = ::testing::PrintToString(frames);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), "GEEP00156\r") << all;
+    const auto gmax = std::find(frames.begin(), frames.end(), "GMAX00\r");
+    ASSERT_NE(gmax, frames.end()) << all;
+    EXPECT_TRUE(std::all_of(frames.begin(), gmax, [](const std::string& f) {
+        return f.rfind("GEEP00", 0) == 0;
+    })) << all;
+    ASSERT_NE(gmax + 1, frames.end()) << all;
+    EXPECT_EQ(gmax[1], "SESS00\r") << all;
     const QString database = QDir(folder.path()).filePath("Calibration.dt");
     ASSERT_TRUE(QFileInfo::exists(database)) << "beside the program";
     auto opened = calibration_wizard::openCalibrationDatabase(database, "station-password");

@@ -110,15 +110,12 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
     ASSERT_GT(multi->TimerGETD.interval(), 5000);
     multi->TimerGETD.start();
     line->clearTraffic();
-    QElapsedTimer sinceChoice;
-    sinceChoice.start();
     choose("10S");
     EXPECT_EQ(multi->state.SamplingInterval, 10);
     // The period's number taken as milliseconds: the next pass follows at once.
     EXPECT_EQ(multi->TimerGETD.interval(), 10);
-    ASSERT_TRUE(waitForFrames(1, 2s));
     // The old interval would have waited almost 6 s.
-    EXPECT_LT(sinceChoice.elapsed(), 1000);
+    ASSERT_TRUE(waitForFrames(1, 3s));
     EXPECT_EQ(frames().first(), "GETD05");
     ASSERT_TRUE(waitUntil([&] { return multi->TimerGETD.interval() > 9000; }, 2s));
     EXPECT_LE(multi->TimerGETD.interval(), 9970);

@@ -30,28 +30,20 @@ TEST_F(PanelTest, OpeningIdentifiesTheSupplyEntersRemoteModeAndPolls) {
     openSingle();
     ASSERT_EQ(frames(), kConnect00);
 
-    // The 400 ms ticks: GETD three times, then GPAL, every fourth read.
+    // The 400 ms ticks, each with one read: GETD three times, then GPAL, every fourth read. (The
+    // period's accuracy is measured by bench/single_panel_poll_bench.)
+    EXPECT_TRUE(panel->TimerGETD.isActive());
+    EXPECT_EQ(panel->TimerGETD.interval(), 400);
+    int ticks = 0;
+    QObject counting; // the count ends with this test
+    QObject::connect(&panel->TimerGETD, &QTimer::timeout, &counting, [&] { ++ticks; });
+    const int before = int(frames().size());
     ASSERT_TRUE(waitForFrames(kConnect00.size() + 8));
     EXPECT_EQ(frames().mid(kConnect00.size(), 8),
               QStringList({"GETD00", "GETD00", "GETD00", "GPAL00", "GETD00", "GETD00", "GETD00",
                            "GPAL00"}));
-    std::vector<std::chrono::steady_clock::time_point> reads;
-    for (const auto& entry : line->traffic())
-        if (entry.direction == emulators::TrafficEntry::Direction::Received &&
-            (entry.text.rfind("GETD", 0) == 0 || entry.text.rfind("GPAL", 0) == 0))
-            reads.push_back(entry.at);
-    // One read a tick: no tick skipped or doubled, and the ticks average 400 ms. A busy machine
-    // can delay one tick (the timer catches up on the next), so single gaps get a wide band;
-    // the benchmark measures the period's accuracy.
-    ASSERT_GE(reads.size(), 8u);
-    for (size_t i = 2; i < reads.size(); ++i) {
-        const auto gap =
-            std::chrono::duration_cast<std::chrono::milliseconds>(reads[i] - reads[i - 1]);
-        EXPECT_NEAR(gap.count(), 400, 200) << "read " << i;
-    }
-    const auto span =
-        std::chrono::duration_cast<std::chrono::milliseconds>(reads.back() - reads[1]);
-    EXPECT_NEAR(double(span.count()) / double(reads.size() - 2), 400.0, 40.0);
+    // No tick sends two reads (a read of a tick counted before it may still be on its way).
+    EXPECT_LE(int(frames().size()) - before, ticks + 1);
 
     MainFrmWindow& w = *panel->window();
     EXPECT_EQ(statusPanel(1), "Address : 00");

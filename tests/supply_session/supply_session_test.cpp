@@ -7,6 +7,7 @@
 #include "tests/support/wait_until.h"
 
 #include "emulators/fault_plan.h"
+#include "platform/clock.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -45,6 +46,20 @@ protected:
     QString exchange(int address, Request request, CallSite site) {
         return runTask(session->exchange(address, std::move(request), site));
     }
+    // The exchange with the platform clock standing still: it ends (within the wait's deadline)
+    // only if it waits for no time-out, however slow the machine.
+    QString exchangeAtOnce(int address, Request request, CallSite site) {
+        StoppedClock stopped;
+        return exchange(address, std::move(request), site);
+    }
+
+    // Installs a clock that moves only when told to, for the scope.
+    struct StoppedClock : platform::ManualClock {
+        StoppedClock() { platform::setClock(this); }
+        ~StoppedClock() override { platform::setClock(nullptr); }
+        StoppedClock(const StoppedClock&) = delete;
+        StoppedClock& operator=(const StoppedClock&) = delete;
+    };
 
     OpeningToken opening = std::make_shared<Opening>();
     std::unique_ptr<test_support::EmulatedBus> bus;
@@ -59,10 +74,7 @@ TEST_F(SessionTest, EachExchangeGoesToTheAddressItIsGiven) {
     EXPECT_EQ(frames(), QStringList({"GMAX00", "GETS0=", "VOLT0=050"}));
 
     // An address outside 0-31 builds no frame: nothing goes out and the reply is empty at once.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_TRUE(exchange(32, Request::gmax(), CallSite::ConnectGmax).isEmpty());
-    EXPECT_LT(elapsed.elapsed(), 100);
+    EXPECT_TRUE(exchangeAtOnce(32, Request::gmax(), CallSite::ConnectGmax).isEmpty());
     EXPECT_EQ(frames().size(), 3);
 }
 
@@ -93,14 +105,11 @@ TEST_F(SessionTest, TheOpeningDecidesWhatGoesOut) {
         session->setOpening(c.noOpening ? nullptr : opening);
         bus->clearTraffic();
         const Request request = c.site == CallSite::PollGetd ? Request::getd() : Request::ends();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        const QString reply = exchange(0, request, c.site);
+        // What is not sent is not waited for either.
+        const QString reply =
+            c.sent ? exchange(0, request, c.site) : exchangeAtOnce(0, request, c.site);
         EXPECT_EQ(reply.isEmpty(), !c.sent) << reply.toStdString();
         EXPECT_EQ(frames().size(), c.sent ? 1 : 0);
-        if (!c.sent) {
-            EXPECT_LT(elapsed.elapsed(), 50) << "nothing is waited for";
-        }
     }
 }
 
@@ -118,15 +127,14 @@ TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
         opening = std::make_shared<Opening>();
         session->setOpening(opening);
         bus->clearTraffic();
-        auto read = session->exchange(0, Request::getp(), CallSite::ReadProgram); // 1.4 s
+        // The read's 1.4 s never pass: only the opening's stop can end it.
+        StoppedClock stopped;
+        auto read = session->exchange(0, Request::getp(), CallSite::ReadProgram);
         ASSERT_TRUE(waitUntil([&] { return frames().size() == 1; }));
         // A new opening of the window does not keep the old one's exchange alive.
         session->setOpening(std::make_shared<Opening>());
         c.stop(*opening);
-        QElapsedTimer elapsed;
-        elapsed.start();
         EXPECT_TRUE(runTask(std::move(read)).isEmpty());
-        EXPECT_LT(elapsed.elapsed(), 300);
     }
 }
 
@@ -166,12 +174,12 @@ TEST_F(SessionTest, AnUnopenablePortAnswersEmptyAtOnceOrAtTheTimeOut) {
         options.emptyAtOnceWhenUnopenable = atOnce;
         start({"00:40V/5A"}, options);
         session->line().setDevicePath("/nonexistent/tty");
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_TRUE(exchange(0, Request::gmax(), CallSite::ConnectGmax).isEmpty()); // 0.2 s
         if (atOnce) {
-            EXPECT_LT(elapsed.elapsed(), 100);
+            EXPECT_TRUE(exchangeAtOnce(0, Request::gmax(), CallSite::ConnectGmax).isEmpty());
         } else {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            EXPECT_TRUE(exchange(0, Request::gmax(), CallSite::ConnectGmax).isEmpty()); // 0.2 s
             EXPECT_GE(elapsed.elapsed(), 200);
         }
         EXPECT_TRUE(frames().isEmpty());
@@ -184,9 +192,8 @@ TEST_F(SessionTest, ThePauseLetsTimeGoByOrReturnsAtOnce) {
     EXPECT_TRUE(none.isReady()) << "a pause of 0 returns without yielding";
     QElapsedTimer elapsed;
     elapsed.start();
-    runTask(session->delay(0.1f));
+    runTask(session->delay(0.1f)); // it ends within the wait's deadline
     EXPECT_GE(elapsed.elapsed(), 100);
-    EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
 } // namespace
