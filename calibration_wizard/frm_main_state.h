@@ -82,6 +82,7 @@ struct FrmMainState : AcceptanceLimits {
     bool Passed = false;
     bool VoltPassed = false;
     bool CurrPassed = false;
+    bool ReportPassed = false;  // Module1.ReportPassed: the verdict the PASS/FAIL dialog shows
     bool RecordPending = false; // a walk ran and its record is still to be saved
 
     // EEPROM rows: (0) the row worked on 0-159, (1) its cell 1-4.
