@@ -24,10 +24,17 @@ void checkFixDecimal(const QString& text) {
 }
 
 void checkSegToDigits(const QString& data) {
+    // Digits and points only, and every character outside "0".."?" is skipped as if it were not
+    // there (an unpaired surrogate included).
     const QString digits = DefModule::SegToDigits(data);
     for (QChar c : digits)
         FUZZ_CHECK((c >= u'0' && c <= u'9') || c == u'.');
     FUZZ_CHECK(digits.size() <= data.size());
+    QString kept;
+    for (QChar c : data)
+        if (c >= u'0' && c <= u'?')
+            kept += c;
+    FUZZ_CHECK(DefModule::SegToDigits(kept) == digits);
 }
 
 } // namespace

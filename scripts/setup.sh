@@ -38,11 +38,11 @@ suite_build() {
 }
 
 # suite_build_fuzz DIR: the libFuzzer targets of fuzz/ and only the libraries they link, with
-# Clang under ASan and UBSan. Optimised, but with assertions kept (no NDEBUG).
+# Clang under ASan and UBSan. Optimised, with line tables and with assertions kept (no NDEBUG).
 suite_build_fuzz() {
     local dir=$1
     cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DSUITE_FUZZ=ON \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DSUITE_FUZZ=ON \
         >/dev/null
     cmake --build "$dir" --parallel "$(nproc)" --target fuzz_targets
 }
