@@ -1,5 +1,6 @@
 // The test area of the recalibration window: spot grids, spot-count choice, test panel
-// arrangement and deviation charts over the window's controls, and the client-model lookup.
+// arrangement and deviation charts over the window's controls; the records are
+// FrmMainRecords' (frm_main_records.cpp).
 
 #include "calibration_records/frm_main_test_area.h"
 
@@ -8,7 +9,6 @@
 #include "calibration_records/spot_settings.h"
 #include "calibration_records/test_grid_view.h"
 #include "calibration_records/test_panel_arrangement.h"
-#include "calibration_records/test_records.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
 #include "calibration_wizard/twips_geometry.h"
@@ -66,7 +66,7 @@ bool isEnter(int key) {
 
 } // namespace
 
-FrmMainTestArea::FrmMainTestArea(FrmMain& frm) : frm_(frm) {
+FrmMainTestArea::FrmMainTestArea(FrmMain& frm) : frm_(frm), records_(frm, gridV_, gridC_) {
     connect(&gridV_, &TestGrid::leavingCell, this, &FrmMainTestArea::FGridV_LeaveCell);
     connect(&gridC_, &TestGrid::leavingCell, this, &FrmMainTestArea::FGridC_LeaveCell);
 }
@@ -75,6 +75,10 @@ FrmMainTestArea::~FrmMainTestArea() = default;
 
 std::unique_ptr<calibration_wizard::TestAreaCalls> makeTestArea(FrmMain& frm) {
     return std::make_unique<FrmMainTestArea>(frm);
+}
+
+void FrmMainTestArea::windowCreated(FrmMainWindow& window) {
+    records_.connectWindow(window);
 }
 
 FrmMainTestArea* testAreaOf(FrmMain& frm) {
@@ -292,18 +296,6 @@ void FrmMainTestArea::drawChart(GridKind kind) {
     if (chart)
         chart->setChart(
             deviationChart(volts ? gridV_ : gridC_, limits, spots, frm_.state.ModelIndex));
-}
-
-void FrmMainTestArea::LookupClientModel() {
-    calibration_wizard::HeaderView* v = frm_.view();
-    if (!v)
-        return;
-    // Without a database (mode 3) the lookup fails at its first step and changes nothing.
-    platform::db::Error error;
-    const std::optional<QString> model =
-        lookupClientModel(frm_.Db.get(), v->headerText(calibration_wizard::kSerialBox), &error);
-    if (model)
-        v->setHeaderText(calibration_wizard::kClientModelBox, *model);
 }
 
 QCoro::Task<> FrmMainTestArea::sendSetting(TestGrid& grid) {

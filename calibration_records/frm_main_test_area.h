@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration_records/deviation_chart.h"
+#include "calibration_records/frm_main_records.h"
 #include "calibration_records/test_grid.h"
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/test_area_calls.h"
@@ -21,7 +22,8 @@ class TestGridView;
 
 // The recalibration window's test area and records: the spot grids FGridV and FGridC with their
 // cell handlers, the spot-count choice, the arrangement of the test panels, the two deviation
-// charts with their limit boxes, and the client-model lookup. It lives as long as the window's
+// charts with their limit boxes, and the records, browsing, statistics and report
+// (FrmMainRecords). It lives as long as the window's
 // FrmMain (the grids' data outlive the controls) and attaches its views to the window's
 // controls once they exist.
 class FrmMainTestArea : public QObject, public calibration_wizard::TestAreaCalls {
@@ -33,8 +35,11 @@ public:
     // The test grids' data; the window's tables show them.
     TestGrid& FGridV() { return gridV_; }
     TestGrid& FGridC() { return gridC_; }
+    // The records, browsing, statistics and the report.
+    FrmMainRecords& records() { return records_; }
 
     // Called by FrmMain.
+    void windowCreated(calibration_wizard::FrmMainWindow& window) override;
     void setUpTestGrids() override;
     QCoro::Task<> CmbSpots_Click() override;
     void FillVoltageSpots() override;
@@ -42,7 +47,9 @@ public:
     void ArrangeTestPanels() override;
     void DrawVoltageChart() override;
     void DrawCurrentChart() override;
-    void LookupClientModel() override;
+    std::optional<QString> LookupClientModel() override;
+    std::optional<QString> SaveSnRecord() override;
+    QCoro::Task<> CmdPrint_Click() override;
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();
@@ -77,6 +84,7 @@ private:
     calibration_wizard::FrmMain& frm_;
     TestGrid gridV_{GridKind::Voltage};
     TestGrid gridC_{GridKind::Current};
+    FrmMainRecords records_;
     QPointer<QWidget> attachedTo_; // the window whose controls the views show on
     QPointer<TestGridView> viewV_, viewC_;
     QPointer<DeviationChartView> chartV_, chartC_;

@@ -11,6 +11,7 @@ namespace {
 // The least a window does without the test area of calibration_records: nothing.
 class NoTestArea : public TestAreaCalls {
 public:
+    void windowCreated(FrmMainWindow&) override {}
     void setUpTestGrids() override {}
     QCoro::Task<> CmbSpots_Click() override { co_return; }
     void FillVoltageSpots() override {}
@@ -18,7 +19,9 @@ public:
     void ArrangeTestPanels() override {}
     void DrawVoltageChart() override {}
     void DrawCurrentChart() override {}
-    void LookupClientModel() override {}
+    std::optional<QString> LookupClientModel() override { return std::nullopt; }
+    std::optional<QString> SaveSnRecord() override { return std::nullopt; }
+    QCoro::Task<> CmdPrint_Click() override { co_return; }
 };
 
 constexpr int kSupplyReceiveBuffer = 2048; // the EEPROM dump of 1443 characters fits
@@ -74,8 +77,10 @@ FrmMainView* FrmMain::view() const {
 }
 
 FrmMainWindow* FrmMain::createWindow() {
-    if (!window_)
+    if (!window_) {
         window_ = new FrmMainWindow(*this);
+        testArea_->windowCreated(*window_);
+    }
     return window_;
 }
 
@@ -118,8 +123,16 @@ void FrmMain::DrawCurrentChart() {
     testArea_->DrawCurrentChart();
 }
 
-void FrmMain::LookupClientModel() {
-    testArea_->LookupClientModel();
+std::optional<QString> FrmMain::LookupClientModel() {
+    return testArea_->LookupClientModel();
+}
+
+std::optional<QString> FrmMain::SaveSnRecord() {
+    return testArea_->SaveSnRecord();
+}
+
+QCoro::Task<> FrmMain::CmdPrint_Click() {
+    co_await testArea_->CmdPrint_Click();
 }
 
 } // namespace calibration_wizard

@@ -149,7 +149,12 @@ public:
     void ArrangeTestPanels();
     void DrawVoltageChart();
     void DrawCurrentChart();
-    void LookupClientModel();
+    // The database's message when the lookup failed (TxtH(0) then keeps its text).
+    std::optional<QString> LookupClientModel();
+    // Test records and the report (calibration_records): the SNs record after a calibration run,
+    // with the database's message when it failed, and the print command.
+    std::optional<QString> SaveSnRecord();
+    QCoro::Task<> CmdPrint_Click();
     // The implementation the window was built with, for the procedures of calibration_records.
     TestAreaCalls& testArea() { return *testArea_; }
 

@@ -92,6 +92,7 @@ QCoro::Task<> FrmMain::ReadSerialNumber() {
     if (FrmMainView* v = view())
         v->setHeaderText(kSerialBox, serial);
     state.TypedSerial = trimSpaces(serial);
+    // A failed lookup ends the read without a word; the client-model box keeps its text.
     LookupClientModel();
 }
 

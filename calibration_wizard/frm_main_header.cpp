@@ -3,6 +3,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
+#include "platform/dialogs.h"
 
 #include <QLineEdit>
 
@@ -46,8 +47,11 @@ void FrmMain::TxtH_LostFocus(int index) {
         return;
     if (index == kClientModelBox)
         state.ClientModel = v->headerText(kClientModelBox);
-    else if (index == kSerialBox)
-        LookupClientModel();
+    else if (index == kSerialBox) {
+        // A failed lookup is shown and the program goes on.
+        if (const std::optional<QString> error = LookupClientModel())
+            platform::dialogs().message(window(), *error, QStringLiteral("Trimwell"));
+    }
 }
 
 } // namespace calibration_wizard

@@ -18,6 +18,11 @@ QString programVersion() {
 
 } // namespace
 
+QString ratingCaption(const QString& ratingText) {
+    return QStringLiteral("Calibration ") + ratingText +
+           QStringLiteral(" (Equipment HP-34401A) V") + programVersion();
+}
+
 QCoro::Task<> FrmMain::IdentifySupply(int which) {
     const supply_session::OpeningToken opening = opening_;
     const QString reply =
@@ -54,8 +59,7 @@ QCoro::Task<> FrmMain::IdentifySupply(int which) {
     }
 
     if (v) {
-        v->setWindowCaption(QStringLiteral("Calibration ") + state.RatingText +
-                            QStringLiteral(" (Equipment HP-34401A) V") + programVersion());
+        v->setWindowCaption(ratingCaption(state.RatingText));
         if (state.Mode == StationMode::Line) {
             v->setHeaderText(kClientModelBox, QString::fromLatin1(kNoClientModel));
             v->setHeaderText(kTesterBox, QString());

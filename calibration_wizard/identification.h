@@ -26,6 +26,9 @@ std::optional<int> modelIndexForVolts(float ratedVolt);
 
 // "20V/10A": both numbers in their shortest decimal form.
 QString ratingText(float ratedVolt, float ratedCurr);
+// The window caption of modes 0-2 for a rating text: "Calibration 20V/10A (Equipment
+// HP-34401A) V" and the program's version.
+QString ratingCaption(const QString& ratingText);
 
 // The mode-3 status text of a model index ("20V/10A", "40V/5A", "60V/3.3A"); empty for others.
 QString modelStatusText(int modelIndex);
