@@ -50,6 +50,11 @@ public:
     std::optional<QString> LookupClientModel() override;
     std::optional<QString> SaveSnRecord() override;
     QCoro::Task<> CmdPrint_Click() override;
+    // Verification against the meter after each walk (frm_main_verification.cpp), and the result
+    // grids and charts brought on screen by its first reading.
+    QCoro::Task<> VerifyVoltage();
+    QCoro::Task<> VerifyCurrent();
+    void ShowResultGrids();
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();
@@ -75,6 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class VerificationWindow;
+    // The view of a grid while a window shows it.
+    TestGridView* gridView(GridKind kind) const;
     // Attaches the views to the window's controls when a window exists and they are new.
     void attachViews();
     QCoro::Task<> sendSetting(TestGrid& grid);
