@@ -13,10 +13,6 @@ const QString kDescription = QStringLiteral("Description");
 const QString kConnect = QStringLiteral("Connect");
 const QString kVisible = QStringLiteral("Visible");
 
-QString text(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 bool flag(const QVariant& value) {
     return !value.isNull() && value.toBool();
 }
@@ -40,11 +36,12 @@ void fillConnectGrid(ConnectGrid& grid, platform::db::Recordset& roster,
         // Cells are set one by one: a tab in a stored text must not shift the columns.
         grid.addRow(QString());
         const int row = grid.rows() - 1;
-        grid.setText(row, ConnectGrid::Address, text(roster.value(kAddressID)));
-        grid.setText(row, ConnectGrid::Location, text(roster.value(kLocation)));
+        grid.setText(row, ConnectGrid::Address, platform::db::textOf(roster.value(kAddressID)));
+        grid.setText(row, ConnectGrid::Location, platform::db::textOf(roster.value(kLocation)));
         grid.setText(row, ConnectGrid::Connect, mark(flag(roster.value(kConnect))));
         grid.setText(row, ConnectGrid::Visible, mark(flag(roster.value(kVisible))));
-        grid.setText(row, ConnectGrid::Description, text(roster.value(kDescription)));
+        grid.setText(row, ConnectGrid::Description,
+                     platform::db::textOf(roster.value(kDescription)));
     }
     paintRows(grid);
 }
@@ -94,7 +91,7 @@ RosterFlags reloadRosterFlags(platform::db::Recordset& roster,
     for (int i = 0; roster.recordCount() > 0 && !roster.eof() && i < kSlots;
          ++i, roster.moveNext()) {
         SupplySlot& slot = supply[std::size_t(i)];
-        slot.Description = text(roster.value(kDescription));
+        slot.Description = platform::db::textOf(roster.value(kDescription));
         slot.Connect = flag(roster.value(kConnect));
         slot.Visible = flag(roster.value(kVisible));
         flags.reloaded[std::size_t(i)] = true;

@@ -1,5 +1,7 @@
 #include "multi_panel/group_log_store.h"
 
+#include "platform/database.h"
+
 #include "platform/number_text.h"
 #include "table_store/catalogue.h"
 
@@ -14,10 +16,6 @@ namespace {
 const QString kGroupLogType = QStringLiteral("3");
 const QString kGroupLogDescription = QStringLiteral("GroupLog");
 constexpr int kSampleDigits = 7;
-
-QString text(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
 
 // A header field's text from its sixth character on, when it has more than five.
 QString afterLabel(const QString& field) {
@@ -129,7 +127,7 @@ LoadedGroup groupFromRows(const std::vector<QVariantList>& rows) {
     LoadedGroup group;
     LoadedSupply* current = nullptr;
     for (const QVariantList& row : rows) {
-        const QString time = text(row.value(0));
+        const QString time = platform::db::textOf(row.value(0));
         if (time.startsWith(u'A')) {
             const double address =
                 platform::roundHalfEven(platform::leadingNumber(QStringView(time).mid(5)));
@@ -137,15 +135,18 @@ LoadedGroup groupFromRows(const std::vector<QVariantList>& rows) {
                 current = nullptr;
                 continue;
             }
-            group.supplies.push_back(
-                {int(address), {}, afterLabel(text(row.value(1))), afterLabel(text(row.value(2)))});
+            group.supplies.push_back({int(address),
+                                      {},
+                                      afterLabel(platform::db::textOf(row.value(1))),
+                                      afterLabel(platform::db::textOf(row.value(2)))});
             current = &group.supplies.back();
             continue;
         }
         if (!current || current->samples.size() >= std::size_t(kHistoryLength))
             continue;
-        current->samples.push_back({sampleOf(platform::leadingNumber(text(row.value(1)))),
-                                    sampleOf(platform::leadingNumber(text(row.value(2))))});
+        current->samples.push_back(
+            {sampleOf(platform::leadingNumber(platform::db::textOf(row.value(1)))),
+             sampleOf(platform::leadingNumber(platform::db::textOf(row.value(2))))});
     }
     return group;
 }

@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
 #include "platform/detached_task.h"
@@ -130,6 +131,7 @@ void MultiFrm::connectControls() {
     connectConnectPanel();
     connectSetPoints();
     connectGroupLogs();
+    connectViews();
 }
 
 bool MultiFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -187,12 +189,13 @@ QCoro::Task<> MultiFrm::Form_Load() {
 }
 
 void MultiFrm::sizeFirstThumbnail() {
-    using multi_panel::mmToPixelsRounded;
+    using multi_panel::mmGeometry;
+    using multi_panel::setMmSize;
     MultiFrmWindow& w = *window_;
-    const int plotWidth = mmToPixelsRounded(DefModule::ThumbnailW);
-    w.TP[0]->resize(plotWidth, mmToPixelsRounded(DefModule::ThumbnailH));
-    w.TD[0]->resize(w.TP[0]->width(), w.TD[0]->height());
-    w.TS[0]->resize(mmToPixelsRounded(DefModule::ThumbnailW + 30), w.TS[0]->height());
+    const double width = DefModule::ThumbnailW;
+    setMmSize(w.TP[0], {width, DefModule::ThumbnailH});
+    setMmSize(w.TD[0], {width, mmGeometry(w.TD[0]).height()});
+    setMmSize(w.TS[0], {width + 30, mmGeometry(w.TS[0]).height()});
 }
 
 void MultiFrm::readDisplayMode() {

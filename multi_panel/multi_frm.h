@@ -11,10 +11,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class MDIFrm;
 class OutPutFrm;
 class QAction;
 class QMdiSubWindow;
+namespace platform {
+class PrintedPage;
+}
 
 // The multi-supply panel: the form object that the frame makes at the panel's first opening and
 // keeps until the program ends. It holds the form state, the supply session with the panel's
@@ -51,7 +57,7 @@ public:
     // A procedure of `opening` that has just waited calls this before it goes on: false when
     // that opening has stopped, or when the frame's "Multi" item shows the panel closed (the
     // panel is then unloaded here).
-    bool stillOpen(const supply_session::OpeningToken& opening);
+    bool stillOpen(const supply_session::OpeningToken& opening) override;
 
     // Window set-up, size and closing (multi_frm.cpp).
     QCoro::Task<> Form_Load();
@@ -67,8 +73,9 @@ public:
     QCoro::Task<> LoadSupplyRoster();
     QCoro::Task<> CmdAutoScan_Click();
 
-    // Polling (multi_frm_poll.cpp).
+    // Polling (multi_frm_poll.cpp). A tick that falls due while a pass runs is dropped.
     QCoro::Task<> TimerGETD_Timer();
+    void setPollInterval(int milliseconds) override;
     void CmbSample_Click();
     // Selects entry `index` of CmbSample as code does: the entry's click runs.
     void selectSamplingEntry(int index);
@@ -79,11 +86,17 @@ public:
     // Views and selection (multi_frm_view.cpp).
     void ApplyViewMode();
     void SelectChannel(int Index);
+    void ShowSingleAlleyway();
+    void ShowMultiAlleyway();
     // Thumbnail matrix (multi_frm_thumbnails.cpp).
     void LayoutThumbnails();
     void ArrangeThumbnails();
-    // Trend plots and readouts (multi_frm_plots.cpp).
-    void DrawTrendPlots();
+    void VS1_Change();
+    // Trend plots and readouts (multi_frm_plots.cpp). The redraw runs to its end without
+    // letting other events in.
+    void DrawTrendPlots() override;
+    void DrawDigitalReadout(int Index);
+    void DrawChannelNumber(int Index);
     // Connect set-up panel (multi_frm_connect.cpp).
     void FillConnectGrid();
     void PaintConnectGrid() override;
@@ -103,8 +116,40 @@ public:
     void TextSetVC_MouseMove(int Index);
     // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
     void LayoutThumbSetupPanel();
+    void KeepThumbAspect();
+    void SliderH_Scroll();
+    void SliderV_Scroll();
+    void ShowThumbPreview();
     void Check1_Click();
+    void CmdOK_Click();
     void CmdCancel_Click();
+    // Axis-range editor (multi_frm_axes.cpp): the handlers of Toolbar2's boxes and of "All SP".
+    // KeyUp acts on Enter (KeyCode 13) only.
+    void CmbVMin_Click();
+    void CmbVMax_Click();
+    void CmbCMin_Click();
+    void CmbCMax_Click();
+    void CmbWMin_Click();
+    void CmbWMax_Click();
+    void CmbTMin_Click();
+    void CmbTLen_Click();
+    void CmbVMin_KeyUp(int KeyCode);
+    void CmbVMax_KeyUp(int KeyCode);
+    void CmbCMin_KeyUp(int KeyCode);
+    void CmbCMax_KeyUp(int KeyCode);
+    void CmbWMin_KeyUp(int KeyCode);
+    void CmbWMax_KeyUp(int KeyCode);
+    void CmbTMin_KeyUp(int KeyCode);
+    void CmbTLen_KeyUp(int KeyCode);
+    void CmbVMin_LostFocus();
+    void CmbVMax_LostFocus();
+    void CmbCMin_LostFocus();
+    void CmbCMax_LostFocus();
+    void CmbWMin_LostFocus();
+    void CmbWMax_LostFocus();
+    void CmbTMin_LostFocus();
+    void CmbTLen_LostFocus();
+    void CheckAll_Click();
     // Group logs in the database (multi_frm_group_logs.cpp).
     void FillGroupLogList();
     void CmbTable_Click();
@@ -117,6 +162,9 @@ public:
     void ExportGroupLogXls();
     void OpenLogXls();
     void PrintGroupLog();
+    // Where PrintGroupLog draws: the default printer, or a PDF file beside the program when
+    // there is none. Tests put a recording page here.
+    std::function<std::unique_ptr<platform::PrintedPage>()> printedPage;
     // The output dialog (multi_frm_output.cpp).
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
     void TimerOI_Timer();
@@ -143,6 +191,11 @@ private:
     void connectConnectPanel();
     void connectSetPoints();
     void connectGroupLogs();
+    void connectViews(); // the thumbnails' and the enlarged view's mouse, VS1 (multi_frm_view.cpp)
+    void connectAxisBar();    // multi_frm_axes.cpp
+    void connectThumbSetup(); // multi_frm_thumb_setup.cpp
+    // One handler of an axis box, with the selections from code it makes and the Clicks they run.
+    void axisBoxEvent(int box, int event);
     // Load steps.
     void sizeFirstThumbnail();
     void readDisplayMode();
@@ -162,4 +215,6 @@ private:
     QPointer<MultiFrmWindow> window_;
     supply_session::OpeningToken opening_; // null while closed
     QPointer<OutPutFrm> outPutFrm_;        // the output dialog while it is loaded
+    QString dialogFileName_;               // the file dialog's name of its last use
+    bool pollPassRunning_ = false;         // a poll pass is under way
 };

@@ -48,10 +48,12 @@ void MultiFrm::connectConnectPanel() {
     connect(w.FGridMulti, &multi_panel::ConnectGridView::KeyUp, this, &MultiFrm::FGridMulti_KeyUp);
     auto* events = platform::ControlEvents::forWindow(this, window_);
     events->watch(w.TextP, [this](QEvent* event) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress)
             TextP_KeyDown(multi_panel::keyCodeOf(key->key()));
-        else if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+        else if (!key->isAutoRepeat())
             TextP_KeyUp(multi_panel::keyCodeOf(key->key()));
         return false;
     });

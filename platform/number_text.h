@@ -34,6 +34,10 @@ QString formatSingle(float value, const QString& pattern);
 
 // Rounds to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double roundHalfEven(double value);
+// The same as an int (the value must lie within int's range).
+inline int roundHalfEvenInt(double value) {
+    return int(roundHalfEven(value));
+}
 // Rounds to the given number of decimals (0 to 15), halves away from zero on the shortest decimal
 // text of the value (2.5 -> 3, 1.005 to two decimals -> 1.01).
 double roundHalfAway(double value, int decimals = 0);

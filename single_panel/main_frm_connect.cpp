@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/database.h"
 #include "platform/number_text.h"
 #include "platform/scope_guard.h"
 #include "shell/def_module.h"
@@ -95,9 +96,9 @@ QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
     if (DefModule::RsMultiPS &&
         DefModule::RsMultiPS->findFirst(QStringLiteral("AddressID"), w->CmbAddr->currentText())) {
         state.SupplyDescription =
-            single_panel::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField));
+            platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField));
         state.SupplyLocation =
-            single_panel::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField));
+            platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField));
     }
     w->TextEngineryD->setText(state.SupplyDescription);
     w->TextLocation->setText(state.SupplyLocation);

@@ -117,7 +117,7 @@ void takeCatalogueEntry(const CatalogueEntry& entry, LoadedLogFields f) {
         f.LoadedLogTime = QDateTime(QDate(1899, 12, 30), entry.Time.toTime());
     if (!entry.Sampling.isNull())
         f.LoadedLogInterval = entry.Sampling.toInt();
-    f.LoadedLogDescription = entry.Description.isNull() ? QString() : entry.Description.toString();
+    f.LoadedLogDescription = platform::db::textOf(entry.Description);
 }
 
 } // namespace table_store

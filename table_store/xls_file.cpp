@@ -12,7 +12,6 @@ namespace table_store::xls {
 
 namespace {
 
-constexpr char16_t kTab = u'\t';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 constexpr char16_t kQuote = u'"';

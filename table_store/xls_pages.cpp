@@ -16,7 +16,6 @@ using program_tables::ProgramGrid;
 
 namespace {
 
-constexpr char16_t kTab = u'\t';
 const QString kNoValue = QStringLiteral("-1000"); // a value field a data line lacks
 
 QString rowName(GridKind kind, int row) {
