@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -50,11 +51,20 @@ public:
     std::optional<QString> LookupClientModel() override;
     std::optional<QString> SaveSnRecord() override;
     QCoro::Task<> CmdPrint_Click() override;
-    // Verification against the meter after each walk (frm_main_verification.cpp), and the result
-    // grids and charts brought on screen by its first reading.
-    QCoro::Task<> VerifyVoltage();
-    QCoro::Task<> VerifyCurrent();
+    // Verification against the meter (frm_main_verification.cpp).
+    QCoro::Task<> VerifyVoltage() override;
+    QCoro::Task<> VerifyCurrent() override;
+    // The result grids and charts, brought on screen by the verification's first reading.
     void ShowResultGrids();
+    // The calibration engine's procedures the verification calls; until the window has them,
+    // the runs use these (by default: no settling, and the failures set RunFailed and the
+    // failure text).
+    struct EngineCalls {
+        std::function<QCoro::Task<>(int which)> SettleLowOutput;
+        std::function<void()> FailCalV;
+        std::function<void()> FailCalC;
+    };
+    void setEngineCalls(EngineCalls calls) { engine_ = std::move(calls); }
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();
@@ -96,6 +106,7 @@ private:
     QPointer<QWidget> attachedTo_; // the window whose controls the views show on
     QPointer<TestGridView> viewV_, viewC_;
     QPointer<DeviationChartView> chartV_, chartC_;
+    EngineCalls engine_;
 };
 
 // The factory the window is built with.

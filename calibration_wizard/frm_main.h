@@ -155,6 +155,9 @@ public:
     // with the database's message when it failed, and the print command.
     std::optional<QString> SaveSnRecord();
     QCoro::Task<> CmdPrint_Click();
+    // The verification against the meter after each walk (modes 0-2).
+    QCoro::Task<> VerifyVoltage();
+    QCoro::Task<> VerifyCurrent();
     // The implementation the window was built with, for the procedures of calibration_records.
     TestAreaCalls& testArea() { return *testArea_; }
 
