@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
     emulators::BusOptions busOptions;
     busOptions.answerDelay = kAnswerDelay;
-    emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/10A,serial=BENCH1,out=on")},
+    emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/10A,serial=BENCH1,v=5,out=on")},
                              busOptions);
     emulators::MeterOptions meterOptions;
     meterOptions.answerDelay = kAnswerDelay;
@@ -135,7 +135,14 @@ int main(int argc, char** argv) {
     const auto report = [&](const char* name, double time, double minimum) {
         const double ratio = time / minimum;
         met = met && ratio <= kTarget;
-        std::printf("%-10s %10.3f %10.3f %8.4f %8.2f\n", name, time, minimum, ratio, kTarget);
+        std::size_t frames = 0, reads = 0;
+        for (const auto& entry : bus.log().entries())
+            frames += entry.direction == emulators::TrafficEntry::Direction::Received;
+        for (const auto& entry : meter.log().entries())
+            reads += entry.text == ":READ?\n";
+        std::printf("%-10s %10.3f %10.3f %8.4f %8.2f   (%zu supply frames, %zu meter reads%s)\n",
+                    name, time, minimum, ratio, kTarget, frames, reads,
+                    frm.state.FailureMessage.isEmpty() ? "" : ", failed");
     };
 
     frm.state.RunFailed = false;
@@ -152,6 +159,14 @@ int main(int argc, char** argv) {
     const double current = timed([&] { return area->VerifyCurrent(); });
     report("current", current, currentRunFixed() + wireMinimum(bus.log(), meter.log(), 17));
 
+    if (!frm.state.FailureMessage.isEmpty()) {
+        const auto entries = bus.log().entries();
+        for (std::size_t i = entries.size() > 6 ? entries.size() - 6 : 0; i < entries.size(); ++i)
+            std::printf("  %s %s %s\n",
+                        entries[i].direction == emulators::TrafficEntry::Direction::Received ? "rx"
+                                                                                             : "tx",
+                        entries[i].text.c_str(), entries[i].note.c_str());
+    }
     if (!voltagePassed || !frm.state.CurrPassed)
         std::printf("note: a run did not pass (voltage %d, current %d)\n", voltagePassed,
                     frm.state.CurrPassed);
