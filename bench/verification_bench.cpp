@@ -2,7 +2,7 @@
 // emulated bench: the supply line at 9600 baud 8N1 (10 bits a character) and the multimeter at
 // 9600 baud 8N2 (11 bits), its leads on the supply's terminals. Each run's time, from the call
 // to its return, over its protocol minimum:
-//  - the run's own waits (Delay) at their full length;
+//  - the run's own waits (Delay) at their full length, the settling's included;
 //  - the meter's set-up lines, which it never answers, to their time-outs;
 //  - every supply exchange: the answer delay plus the awaited characters' wire time;
 //  - every meter read: the answer delay plus the awaited characters' wire time (14 of the
@@ -64,13 +64,16 @@ double seconds(Clock::duration d) {
     return duration<double>(d).count();
 }
 
-// The wire part of the minimum: every exchange's answer delay and awaited characters.
+// The wire part of the minimum: every exchange's answer delay and awaited characters; and the
+// settling of the low output before the spots, 0.2 s of waits for each of its GETDs.
 double wireMinimum(const emulators::TrafficLog& supplyLog, const emulators::TrafficLog& meterLog,
                    int meterAwaited) {
     double total = 0;
+    int getds = 0;
     for (const auto& entry : supplyLog.entries()) {
         if (entry.direction != emulators::TrafficEntry::Direction::Received)
             continue;
+        getds += entry.text.starts_with("GETD");
         const auto awaited = kAwaited.find(entry.text.substr(0, 4));
         if (awaited == kAwaited.end()) {
             std::fprintf(stderr, "unexpected frame %s\n", entry.text.c_str());
@@ -82,7 +85,7 @@ double wireMinimum(const emulators::TrafficLog& supplyLog, const emulators::Traf
         if (entry.direction == emulators::TrafficEntry::Direction::Received &&
             entry.text == ":READ?\n")
             total += seconds(kAnswerDelay + meterAwaited * kMeterCharacter);
-    return total;
+    return total + (getds - kSpots) * 0.2;
 }
 
 template <class Run> double timed(Run run) {

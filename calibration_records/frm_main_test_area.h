@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -56,15 +55,6 @@ public:
     QCoro::Task<> VerifyCurrent() override;
     // The result grids and charts, brought on screen by the verification's first reading.
     void ShowResultGrids();
-    // The calibration engine's procedures the verification calls; until the window has them,
-    // the runs use these (by default: no settling, and the failures set RunFailed and the
-    // failure text).
-    struct EngineCalls {
-        std::function<QCoro::Task<>(int which)> SettleLowOutput;
-        std::function<void()> FailCalV;
-        std::function<void()> FailCalC;
-    };
-    void setEngineCalls(EngineCalls calls) { engine_ = std::move(calls); }
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();
@@ -106,7 +96,6 @@ private:
     QPointer<QWidget> attachedTo_; // the window whose controls the views show on
     QPointer<TestGridView> viewV_, viewC_;
     QPointer<DeviationChartView> chartV_, chartC_;
-    EngineCalls engine_;
 };
 
 // The factory the window is built with.

@@ -8,10 +8,7 @@
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/twips_geometry.h"
 
-#include <QCheckBox>
 #include <QFrame>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTableWidget>
 
 #include <initializer_list>
@@ -46,22 +43,9 @@ public:
     QCoro::Task<> IdentifySupply(int which) override { return frm_.IdentifySupply(which); }
     void FillVoltageSpots() override { area_.FillVoltageSpots(); }
     void FillCurrentSpots() override { area_.FillCurrentSpots(); }
-    QCoro::Task<> SettleLowOutput(int which) override {
-        if (area_.engine_.SettleLowOutput)
-            co_await area_.engine_.SettleLowOutput(which);
-    }
-    void FailCalV() override {
-        if (area_.engine_.FailCalV)
-            return area_.engine_.FailCalV();
-        frm_.state.RunFailed = true;
-        frm_.state.FailureMessage = QStringLiteral("Cal.V failed !");
-    }
-    void FailCalC() override {
-        if (area_.engine_.FailCalC)
-            return area_.engine_.FailCalC();
-        frm_.state.RunFailed = true;
-        frm_.state.FailureMessage = QStringLiteral("Cal.C failed !");
-    }
+    QCoro::Task<> SettleLowOutput(int which) override { return frm_.SettleLowOutput(which); }
+    void FailCalV() override { frm_.FailCalV(); }
+    void FailCalC() override { frm_.FailCalC(); }
     void DrawVoltageChart() override { area_.DrawVoltageChart(); }
     void DrawCurrentChart() override { area_.DrawCurrentChart(); }
     void ShowResultGrids() override { area_.ShowResultGrids(); }
@@ -79,38 +63,37 @@ public:
             v->setWizardCaption(caption);
     }
     bool onlyReadChecked() const override {
-        const FrmMainWindow* w = frm_.window();
-        return w && w->CekOnlyRead->isChecked();
+        const auto* v = frm_.view();
+        return v && v->onlyReadChecked();
     }
     int spotCount() const override {
         const auto* v = frm_.view();
         return v ? v->spotCount() : 0;
     }
     int progressValue() const override {
-        const FrmMainWindow* w = frm_.window();
-        return w ? w->ProgressBar1->value() : 0;
+        const auto* v = frm_.view();
+        return v ? v->progressValue() : 0;
     }
     int progressMaximum() const override {
-        const FrmMainWindow* w = frm_.window();
-        return w ? w->ProgressBar1->maximum() : 0;
+        const auto* v = frm_.view();
+        return v ? v->progressMaximum() : 0;
     }
     void setProgressValue(int value) override {
-        // A value beyond the bar's range is ignored, as the bar refuses it.
-        if (FrmMainWindow* w = frm_.window();
-            w && value >= w->ProgressBar1->minimum() && value <= w->ProgressBar1->maximum())
-            w->ProgressBar1->setValue(value);
+        if (auto* v = frm_.view())
+            v->setProgressValue(value);
     }
     void setProgressMaximum(int maximum) override {
-        if (FrmMainWindow* w = frm_.window())
-            w->ProgressBar1->setMaximum(maximum);
+        if (auto* v = frm_.view())
+            v->setProgressMaximum(maximum);
     }
     void showStepMark(int step, bool visible) override {
-        if (FrmMainWindow* w = frm_.window())
-            w->ImgPro.at(std::size_t(step))->setVisible(visible);
+        if (auto* v = frm_.view())
+            v->showStepMark(step, visible);
     }
     void setStepMarkTick(int step, bool tick) override {
-        if (FrmMainWindow* w = frm_.window())
-            w->ImgPro.at(std::size_t(step))->setPixmap(w->Image1[tick ? 0 : 1]->pixmap());
+        if (auto* v = frm_.view())
+            v->setStepMarkPicture(step, tick ? calibration_wizard::StepPicture::Tick
+                                             : calibration_wizard::StepPicture::Cross);
     }
     void setGridVisible(GridKind kind, bool visible) override {
         if (FrmMainWindow* w = frm_.window())

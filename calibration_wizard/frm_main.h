@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration_wizard/calibration_points.h"
 #include "calibration_wizard/frm_main_state.h"
 #include "calibration_wizard/frm_main_view.h"
 #include "calibration_wizard/test_area_calls.h"
@@ -138,8 +139,30 @@ public:
     // Layout (frm_main_resize.cpp).
     void Form_Resize();
 
-    // Station-mode steps (frm_main_station_steps.cpp).
+    // Calibration engine (frm_main_engine.cpp). The walks run the model's table point by point;
+    // a failure sets RunFailed and FailureMessage (FailCalV, FailCalC), which the steps read.
+    QCoro::Task<> CalibrateVoltageTable();
+    QCoro::Task<> CalibrateCurrentTable();
+    // One point by its text ("V9.6", "C1.60") at state.EepromRow.
+    QCoro::Task<> CalibratePoint(QString pointText);
+    // Brings the output down before a walk: 0 the voltage, any other value the current.
+    QCoro::Task<> SettleLowOutput(int which);
+    void FailCalV();
+    void FailCalC();
+
+    // Wizard and calibration steps (frm_main_wizard.cpp). Index 0 is the back button, 1 the
+    // forward button.
+    QCoro::Task<> Command1_Click(int index);
+    QCoro::Task<> VoltageCalibrationStep();
+    QCoro::Task<> CurrentCalibrationStep();
+
+    // Station-mode steps (frm_main_station_steps.cpp): the wizard button's branch of modes 0-2,
+    // the step durations that mode 0 keeps and the report loop after the current step.
     void CekOnlyRead_Click();
+    QCoro::Task<> StationCommand1_Click(int index);
+    enum class StepDuration { Define, Voltage, Current }; // CTimeD, CTimeV, CTimeC
+    void RecordStepDuration(StepDuration step, platform::Clock::time_point start);
+    QCoro::Task<> ReportLoop();
 
     // The test area and records (calibration_records), by their names.
     void setUpTestGrids();
@@ -171,6 +194,15 @@ private:
     QCoro::Task<bool> lineTurn(platform::SerialLine& line);
     void updatePortListsEnabled();
     void showCurrentLimits();
+    // The engine's pieces: the model index fits the identified rating, one walk, one point,
+    // and the mode-3 warning of terminals that do not suit the walk.
+    bool modelMatchesSupply() const;
+    QCoro::Task<> walkTable(CalTable table);
+    QCoro::Task<> calibratePoint(CalTable table, double set, QString pointText);
+    void showTerminalWarning(CalTable walk);
+    // The mode-3 branch of the wizard button, and the screen of a failed voltage step.
+    QCoro::Task<> wizardCommand();
+    void showInstructionLines(const std::vector<PanelLine>& lines);
 
     FrmMainLinks links_;
     platform::Clock& clock_;

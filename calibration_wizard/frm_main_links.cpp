@@ -5,10 +5,6 @@
 #include "calibration_wizard/identification.h"
 #include "calibration_wizard/meter_reading.h"
 
-#include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
-#include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 
@@ -28,17 +24,6 @@ constexpr double kLongestDelaySeconds = 24 * 3600;
 milliseconds secondsToMs(float seconds) {
     const double clamped = std::clamp(static_cast<double>(seconds), 0.0, kLongestDelaySeconds);
     return round<milliseconds>(duration<double>(std::isnan(seconds) ? 0.0 : clamped));
-}
-
-// Until the waker wakes or the time-out has passed. The time-out runs on a precise timer: a
-// signal's time-out in QCoro is a coarse timer, which may end a wait up to 5 % late.
-QCoro::Task<> wokenOrTimedOut(WaitWaker& waker, milliseconds timeout) {
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&waker, &WaitWaker::woken, &timer, [&timer] { timer.start(0); });
-    timer.start(timeout);
-    co_await timer;
 }
 
 } // namespace
@@ -79,11 +64,11 @@ QCoro::Task<> FrmMain::Delay(float seconds) {
             co_return;
         if (state.RunFailed) {
             // One pass of pending events, then back.
-            co_await qCoro(&state.waker, &WaitWaker::woken, milliseconds(0));
+            co_await state.waker.next(milliseconds(0));
             co_return;
         }
         const auto left = ceil<milliseconds>(end - clock_.now());
-        co_await wokenOrTimedOut(state.waker, std::max(left, milliseconds(1)));
+        co_await state.waker.next(std::max(left, milliseconds(1)));
         if (!opening->live() || state.RunFailed)
             co_return;
     }

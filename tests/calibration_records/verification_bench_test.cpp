@@ -104,7 +104,8 @@ TEST_F(VerificationOnBench, BothRunsPassAFaithfulSupplyWithTheirLinesInOrder) {
     // The first reading shows the results: every spot gets three reads.
     EXPECT_EQ(meterLines(),
               withReads({":SYST:REM\n", ":CONF:VOLT:DC 20,0.01\n"}, 1 + 5 * 3, {":SYST:LOCal\n"}));
-    Lines frames = {"GMAX00", "VOLT00050"};
+    // The low output settled (VOLT "010", a GETD) before the spots.
+    Lines frames = {"GMAX00", "VOLT00050", "VOLT00010", "GETD00"};
     const QStringList settings = column(GridKind::Voltage, GridColumn::Setting);
     ASSERT_EQ(settings.size(), 5);
     for (const QString& setting : settings) {
@@ -126,7 +127,7 @@ TEST_F(VerificationOnBench, BothRunsPassAFaithfulSupplyWithTheirLinesInOrder) {
     verifyCurrent();
     EXPECT_EQ(meterLines(),
               withReads({":SYST:REM\n", ":CONF:VOLT:DC 1,0.000001\n"}, 5 * 3, {":SYST:LOCal\n"}));
-    frames = {"VOLT00050", "GMAX00"};
+    frames = {"VOLT00050", "GMAX00", "CURR00100", "GETD00"};
     for (const QString& setting : column(GridKind::Current, GridColumn::Setting)) {
         const int hundredths = platform::roundToInt32(platform::leadingNumber(setting) * 100);
         frames.push_back(
