@@ -82,6 +82,7 @@ FrmMainWindow* FrmMain::createWindow() {
     if (!window_) {
         window_ = new FrmMainWindow(*this);
         testArea_->windowCreated(*window_);
+        wireEditorControls();
     }
     return window_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration_wizard/calibration_points.h"
+#include "calibration_wizard/frm_main_editor_view.h"
 #include "calibration_wizard/frm_main_state.h"
 #include "calibration_wizard/frm_main_view.h"
 #include "calibration_wizard/test_area_calls.h"
@@ -184,6 +185,37 @@ public:
     // The implementation the window was built with, for the procedures of calibration_records.
     TestAreaCalls& testArea() { return *testArea_; }
 
+    // Base data and serial number, the Define step of mode 0 (frm_main_base_data.cpp).
+    // WriteSerialRows refuses, before anything is sent, a serial number the rows cannot hold.
+    QCoro::Task<> WriteSerialRows();
+    QCoro::Task<> WriteBaseData();
+
+    // EEPROM table editor (frm_main_eeprom_editor.cpp). While a transfer runs the editor's
+    // buttons and the port lists are disabled and a second transfer does not start. The table
+    // Write and Clear need an image read from the connected supply since the last port choice
+    // or serial-number change.
+    QCoro::Task<> CekEEP_Click(bool checked);
+    QCoro::Task<> CmdRead_Click();
+    void LoadEepromDump(const QString& dump);
+    QCoro::Task<> CmdClear_Click();
+    QCoro::Task<> CmdWrite_Click();
+    QCoro::Task<> CmdWrite_a_R_Click();
+    void SizeEepromGridColumns();
+    void Grid1_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
+    void Grid1_RowColChange(int lastRow, int lastCol);
+    void Text1_GotFocus(int index);
+    // Key codes as the design numbers them: Enter 13, Esc 27, Left 37, Up 38, Right 39, Down 40.
+    void Text1_KeyUp(int index, int keyCode, int shift);
+    void Text1_LostFocus(int index);
+    // A grid cell the operator edited: a byte goes into TB1; an edit of the Add column, or a
+    // text the field cannot hold, gets the old value back.
+    void eepromCellEdited(int row, int column, const QString& text);
+    // The controls of the Define step and the editor: the window's, or those a test attached;
+    // null once the window is closing.
+    BaseDataView* baseDataView() const;
+    EepromEditorView* editorView() const;
+    void attachEditorViews(BaseDataView* baseData, EepromEditorView* editor);
+
 private:
     friend class FrmMainWindow;
     void prepareWindowForMode();
@@ -214,6 +246,23 @@ private:
     bool unloadStarted_ = false;
     int portChoice_ = 0;  // each supply-port choice gets the next number
     int lockedSteps_ = 0; // PortListLocks held
+
+    // EEPROM editor (frm_main_eeprom_editor.cpp).
+    class EditorTransfer;
+    void wireEditorControls();
+    QCoro::Task<> readEepromImage();
+    QCoro::Task<> writeEepromImage();
+    void showEepromImage();
+    bool editorImageCurrent() const;
+    void findEepromRow(const QString& rowText);
+    BaseDataView* windowBaseData_ = nullptr;
+    EepromEditorView* windowEditor_ = nullptr;
+    QPointer<QObject> editorControls_; // the window's editor controls, child of the window
+    BaseDataView* testBaseData_ = nullptr;
+    EepromEditorView* testEditor_ = nullptr;
+    int editorTransfers_ = 0; // editor transfers under way (a write holds its re-read)
+    // The port choice and serial number under which the image was last read from the supply.
+    std::optional<std::pair<int, QString>> editorImageOwner_;
 };
 
 } // namespace calibration_wizard
