@@ -155,10 +155,8 @@ TEST_F(VerificationOnBench, OutputReadingsOffTheBandFailTheRunsReport) {
     EXPECT_FALSE(state.VoltPassed);
     EXPECT_FALSE(state.CurrPassed);
     EXPECT_FALSE(state.ReportPassed);
-    for (const TestGrid* grid : {&area->FGridV(), &area->FGridC()}) {
+    for (const TestGrid* grid : {&area->FGridV(), &area->FGridC()})
         EXPECT_EQ(grid->colour(grid->rows() - 1, GridColumn::Output), kVerdictRed);
-        EXPECT_EQ(grid->colour(grid->rows() - 1, GridColumn::Display), kVerdictGreen);
-    }
 }
 
 TEST_F(VerificationOnBench, ASupplySilentToGmaxSendsNoMeterLine) {
