@@ -53,6 +53,8 @@ public:
     // Verification against the meter (frm_main_verification.cpp).
     QCoro::Task<> VerifyVoltage() override;
     QCoro::Task<> VerifyCurrent() override;
+    // The result grids and charts, brought on screen by the verification's first reading.
+    void ShowResultGrids();
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();
@@ -78,6 +80,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class VerificationWindow;
+    // The view of a grid while a window shows it.
+    TestGridView* gridView(GridKind kind) const;
     // Attaches the views to the window's controls when a window exists and they are new.
     void attachViews();
     QCoro::Task<> sendSetting(TestGrid& grid);

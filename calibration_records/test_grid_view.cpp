@@ -118,6 +118,28 @@ TestGridView::TestGridView(QTableWidget* table, TestGrid* grid)
     rebuild();
 }
 
+int TestGridView::topRow() const {
+    const int first = table_->rowAt(0);
+    return first < 0 ? kFirstDataRow : first + kFirstDataRow;
+}
+
+void TestGridView::setTopRow(int row) {
+    if (!grid_->isDataRow(row))
+        return;
+    table_->scrollTo(table_->model()->index(row - kFirstDataRow, int(GridColumn::Setting)),
+                     QAbstractItemView::PositionAtTop);
+}
+
+double TestGridView::cellTopTwips() const {
+    const int row = grid_->row() - kFirstDataRow;
+    return platform::pixelsToTwips(table_->viewport()->geometry().top() +
+                                   table_->rowViewportPosition(row));
+}
+
+double TestGridView::cellHeightTwips() const {
+    return platform::pixelsToTwips(table_->rowHeight(grid_->row() - kFirstDataRow));
+}
+
 void TestGridView::rebuild() {
     syncing_ = true;
     table_->setRowCount(grid_->dataRows());

@@ -27,6 +27,16 @@ public:
     // Height of every row, the header rows alike, in pixels.
     int rowHeight() const { return rowHeight_; }
 
+    // The grid's TopRow: the grid row shown first below the header rows (kFirstDataRow when
+    // nothing is scrolled or there are no data rows). setTopRow scrolls that row to the top, as
+    // far as the rows below it allow.
+    int topRow() const;
+    void setTopRow(int row);
+    // CellTop and CellHeight of the model's current cell, in twips: its top within the control
+    // (the header rows included) and its height.
+    double cellTopTwips() const;
+    double cellHeightTwips() const;
+
 signals:
     // A double click anywhere on the cells.
     void DblClick();

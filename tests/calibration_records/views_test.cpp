@@ -5,6 +5,7 @@
 #include "platform/twips_colour.h"
 #include "tests/calibration_records/qt_printing.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -115,6 +116,33 @@ TEST_F(TestGridViewTest, TheTableFollowsTheModelsCurrentCellAndRaisesDoubleClick
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(grid.row(), 2);
     EXPECT_EQ(grid.column(), 1);
+}
+
+TEST_F(TestGridViewTest, TopRowAndTheCurrentCellsPlaceInTwips) {
+    std::vector<float> settings(20);
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        settings[i] = 1.0f + float(i);
+    fillSpots(grid, settings);
+    QApplication::processEvents();
+    EXPECT_EQ(view->topRow(), kFirstDataRow);
+    const double row = platform::pixelsToTwips(view->rowHeight());
+    const double firstTop = platform::pixelsToTwips(table.viewport()->geometry().top());
+    EXPECT_NEAR(firstTop, 2 * row + platform::pixelsToTwips(table.frameWidth()), 1e-9)
+        << "below the two header rows";
+
+    view->setTopRow(6);
+    EXPECT_EQ(view->topRow(), 6);
+    grid.setCurrentCell(7, int(GridColumn::Setting));
+    EXPECT_NEAR(view->cellTopTwips(), firstTop + row, 1e-9);
+    EXPECT_NEAR(view->cellHeightTwips(), row, 1e-9);
+    view->setTopRow(7);
+    EXPECT_NEAR(view->cellTopTwips(), firstTop, 1e-9);
+
+    view->setTopRow(1); // a header row: nothing
+    EXPECT_EQ(view->topRow(), 7);
+    view->setTopRow(grid.rows() - 1); // the last row: as far as the rows below allow
+    EXPECT_GT(view->topRow(), 7);
+    EXPECT_LE(view->topRow(), grid.rows() - 1);
 }
 
 TEST(DeviationChartViewTest, PaintsTheChartAndRaisesDoubleClicks) {

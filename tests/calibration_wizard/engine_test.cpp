@@ -283,6 +283,9 @@ TEST(CalibrationWalk, StationModesNamePointsLeftOutsideInTheStatusBar) {
     TrimwellRun run(StationMode::Full, fastBench("00:20V/10A,out=on,verr=-0.8/0"));
     run.writeFile("Calibration.ini", "Calibr_Cycle = 0\r\n");
     ASSERT_FALSE(run.start());
+    // The verification after the walk reads a silent meter at real time-outs: five spots keep
+    // it short.
+    run.window().CmbSpots->setCurrentIndex(0);
     runTask(run.frm().VoltageCalibrationStep(), std::chrono::seconds(20));
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_TRUE(run.window().StatusPanels[2]->text().startsWith("Outside the band: V1.0, V1.2"));
