@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and starts VKT on a line of emulated supplies.
-# ./run.sh trimwell: starts Trimwell on one emulated 20 V / 10 A supply that has lost its
-# calibration; type "open" or "short" (and the emulator's other commands) in this terminal to
-# set the supply's output terminals.
+# ./run.sh trimwell [0|1|2]: starts Trimwell (the wizard, or the station program of mode 0, 1 or
+# 2) on one emulated 20 V / 10 A supply that has lost its calibration, with the emulated
+# multimeter on COM2 reading its terminals; type "open" or "short" (and the emulator's other
+# commands) in this terminal to set the supply's output terminals.
 set -euo pipefail
 program=${1:-VKT}
+station=${2:-}
 case "$program" in
 VKT | trimwell) ;;
 *)
-    echo "usage: ./run.sh [trimwell]" >&2
+    echo "usage: ./run.sh [trimwell [0|1|2]]" >&2
+    exit 2
+    ;;
+esac
+case "$station" in
+"" | 0 | 1 | 2) ;;
+*)
+    echo "usage: ./run.sh [trimwell [0|1|2]]" >&2
     exit 2
     ;;
 esac
@@ -33,7 +42,7 @@ if [ "$program" = trimwell ]; then
     echo "Type \"short\" or \"open\" here to set the supply's output terminals."
     "$SUITE_ROOT/build/emulators/supply-emulator" \
         --supply 00:20V/10A,cells=-30/-10 \
-        --link "$line_dir/com1" <&0 &
+        --link "$line_dir/com1" --meter-link "$line_dir/com2" <&0 &
 else
     # Three emulated supplies on one pseudo-terminal; COM1 names it through a link.
     "$SUITE_ROOT/build/emulators/supply-emulator" \
@@ -67,10 +76,17 @@ if [ ! -L "$line_dir/com1" ]; then
     exit 1
 fi
 export COM1="$line_dir/com1"
+if [ "$program" = trimwell ]; then
+    for _ in $(seq 100); do
+        [ -L "$line_dir/com2" ] && break
+        sleep 0.05
+    done
+    export COM2="$line_dir/com2"
+fi
 
 # The program runs as a child that the script waits for, so a signal to the script ends both.
 if [ "$program" = trimwell ]; then
-    "$SUITE_ROOT/build/apps/Trimwell/Trimwell" </dev/null &
+    "$SUITE_ROOT/build/apps/Trimwell/Trimwell${station:+-station$station}" </dev/null &
 else
     "$SUITE_ROOT/build/apps/VKT/VKT" &
 fi
