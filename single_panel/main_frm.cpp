@@ -280,7 +280,7 @@ QCoro::Task<> MainFrm::Form_Unload() {
     opening->unloading = true;
     TimerGETD.stop();
     if (state.MaxV > 0) {
-        co_await EndSession(opening);
+        co_await connection_.EndSession(opening);
         if (opening->gone)
             co_return;
     }
