@@ -75,7 +75,7 @@ QCoro::Task<> Connection::ConnectSupply(OpeningToken opening) {
     s_.SupplyDescription = roster ? roster->description : QString();
     s_.SupplyLocation = roster ? roster->location : QString();
     view_.showIdentity(s_.SupplyDescription, s_.SupplyLocation);
-    view_.showStatusPanels({2, 3});
+    view_.showStatusPanels({StatusPanel::Location, StatusPanel::Description});
 
     s_.Connected = false;
     QString reply = co_await view_.FutComm(Request::gmax(), CallSite::ConnectGmax);
@@ -88,13 +88,14 @@ QCoro::Task<> Connection::ConnectSupply(OpeningToken opening) {
     if (s_.Connected) {
         s_.MaxV = ratings->MaxV;
         s_.MaxC = ratings->MaxC;
-        view_.showStatusPanels({1, 4, 5, 6});
+        view_.showStatusPanels(
+            {StatusPanel::Address, StatusPanel::MaxV, StatusPanel::MaxC, StatusPanel::Sampling});
 
         reply = co_await view_.FutComm(Request::govp(), CallSite::ConnectGovp);
         if (!opening->live())
             co_return;
         s_.Uvl = uvlOf(reply);
-        view_.showStatusPanels({7});
+        view_.showStatusPanels({StatusPanel::Limit});
         view_.setUvlBoxText(platform::shortestText(s_.Uvl) + QLatin1Char('V'));
 
         reply = co_await view_.FutComm(Request::sess(), CallSite::ConnectSess);
@@ -133,7 +134,8 @@ QCoro::Task<> Connection::ConnectSupply(OpeningToken opening) {
     } else {
         view_.setDisplayAreaVisible(false);
         s_.MaxC = s_.MaxV = s_.Uvl = 0;
-        view_.showStatusPanels({1, 4, 5, 6, 7});
+        view_.showStatusPanels({StatusPanel::Address, StatusPanel::MaxV, StatusPanel::MaxC,
+                                StatusPanel::Sampling, StatusPanel::Limit});
         for (const GridKind kind : {GridKind::Program, GridKind::External}) {
             view_.tableGrid(kind).cutToHeader();
             view_.showGrid(kind);

@@ -3,6 +3,7 @@
 #include "program_tables/program_grid.h"
 #include "protocol/call_sites.h"
 #include "protocol/command_frame.h"
+#include "single_panel/connect_rules.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/panel_opening.h"
 #include "single_panel/supply_readings.h"
@@ -56,7 +57,7 @@ public:
     // TextEngineryD and TextLocation.
     virtual void showIdentity(const QString& description, const QString& location) = 0;
     // Status-bar panels (1 to 7) from the window state.
-    virtual void showStatusPanels(std::initializer_list<int> panels) = 0;
+    virtual void showStatusPanels(std::initializer_list<StatusPanel> panels) = 0;
     virtual void showLockPicture() = 0;                     // ImageLock from the state
     virtual void setRemoteShown(bool shown) = 0;            // LcdRemote and ImageConent
     virtual void setDisplayAreaVisible(bool visible) = 0;   // LCD

@@ -277,7 +277,7 @@ private:
     std::optional<single_panel::RosterEntry> rosterEntry(const QString& address) override;
     void switchSampler(bool on) override;
     void showIdentity(const QString& description, const QString& location) override;
-    void showStatusPanels(std::initializer_list<int> panels) override;
+    void showStatusPanels(std::initializer_list<single_panel::StatusPanel> panels) override;
     void setRemoteShown(bool shown) override;
     void setUvlBoxText(const QString& text) override;
     void setSetValueBoxesEnabled(bool enabled) override;

@@ -4,10 +4,12 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/twips_colour.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "single_panel/connect_rules.h"
 #include "single_panel/identity_fields.h"
+#include "single_panel/set_point_rules.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,18 +17,6 @@
 #include <QRadioButton>
 
 using single_panel::OpeningToken;
-
-namespace {
-
-const QColor kInRangeColour(0, 128, 0);
-
-void setTextColour(QLineEdit* box, const QColor& colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, colour);
-    box->setPalette(palette);
-}
-
-} // namespace
 
 QCoro::Task<> MainFrm::CmbAddr_Click() {
     return connection_.CmbAddr_Click(opening_);
@@ -93,8 +83,10 @@ void MainFrm::showSetValueBoxes(const QString& volt, const QString& curr, bool i
         return;
     window_->TextSetVC[0]->setText(volt);
     window_->TextSetVC[1]->setText(curr);
+    const QColor colour = platform::colourFromValue(inRange ? single_panel::kValidBoxColour
+                                                            : single_panel::kInvalidBoxColour);
     for (QLineEdit* box : window_->TextSetVC)
-        setTextColour(box, inRange ? kInRangeColour : QColor(Qt::black));
+        platform::setTextColour(box, colour);
 }
 
 void MainFrm::setAxisBoxesEnabled(bool enabled) {
@@ -132,12 +124,12 @@ void MainFrm::resetTableNameBoxes() {
     }
 }
 
-void MainFrm::showStatusPanels(std::initializer_list<int> panels) {
+void MainFrm::showStatusPanels(std::initializer_list<single_panel::StatusPanel> panels) {
     if (!window_)
         return;
     const auto texts = single_panel::statusPanelsOf(state, DefModule::SupplyAddress, MStr);
-    for (int panel : panels)
-        window_->StatusPanels[panel]->setText(texts[panel - 1]);
+    for (const single_panel::StatusPanel panel : panels)
+        window_->statusPanel(panel)->setText(texts[std::size_t(panel) - 1]);
 }
 
 void MainFrm::showAxisTexts() {

@@ -21,7 +21,7 @@ QCoro::Task<> SettingOk::CmdOK_Click(OpeningToken opening) {
         if (yes) {
             s_.LiveLog.markEmpty();
             s_.SamplingInterval = seconds;
-            view_.showStatusPanels({6});
+            view_.showStatusPanels({StatusPanel::Sampling});
             view_.samplingIntervalChanged();
         } else {
             // The list shows the interval that stays in effect.
@@ -69,7 +69,7 @@ QCoro::Task<> SettingOk::CmdOK_Click(OpeningToken opening) {
     // 7.
     if (limit != s_.Uvl) {
         s_.Uvl = limit;
-        view_.showStatusPanels({7});
+        view_.showStatusPanels({StatusPanel::Limit});
         view_.CheckPresetTable();
         view_.CheckProgramTable();
     }

@@ -2,6 +2,7 @@
 
 #include "protocol/call_sites.h"
 #include "protocol/command_frame.h"
+#include "single_panel/connect_rules.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/panel_opening.h"
 
@@ -30,7 +31,7 @@ public:
     virtual void showSamplingEntry(int seconds) = 0;
     // The sampler's part of a new interval: its schedule starts anew, its timer at the interval.
     virtual void samplingIntervalChanged() = 0;
-    virtual void showStatusPanels(std::initializer_list<int> panels) = 0;
+    virtual void showStatusPanels(std::initializer_list<StatusPanel> panels) = 0;
     // The limit box brought within its range, as when it loses the focus.
     virtual void TextUVL_LostFocus() = 0;
     virtual QString uvlText() const = 0; // TextUVL

@@ -62,10 +62,10 @@ public:
     void showIdentity(const QString& description, const QString& location) override {
         step("identity " + description + "/" + location);
     }
-    void showStatusPanels(std::initializer_list<int> panels) override {
+    void showStatusPanels(std::initializer_list<StatusPanel> panels) override {
         QStringList numbers;
-        for (int panel : panels)
-            numbers << QString::number(panel);
+        for (const StatusPanel panel : panels)
+            numbers << QString::number(int(panel));
         step("status " + numbers.join(' '));
     }
     void showLockPicture() override { step("lock picture"); }
@@ -154,7 +154,7 @@ TEST_F(ConnectionTest, ASupplyThatAnswersIsSetUpStepByStep) {
 
 TEST_F(ConnectionTest, NoSupplyAtTheAddressGetsTheEmptyWindow) {
     view.replies.clear(); // nothing answers
-    state.MaxV = 60; // of the previous supply
+    state.MaxV = 60;      // of the previous supply
     runTask(connection.ConnectSupply(opening));
     EXPECT_EQ(view.steps, QStringList({"busy",
                                        "roster 00",

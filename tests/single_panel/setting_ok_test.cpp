@@ -31,9 +31,9 @@ public:
     }
     void showSamplingEntry(int seconds) override { step(QStringLiteral("list %1S").arg(seconds)); }
     void samplingIntervalChanged() override { step("sampler interval"); }
-    void showStatusPanels(std::initializer_list<int> panels) override {
-        for (int panel : panels)
-            step(QStringLiteral("status %1").arg(panel));
+    void showStatusPanels(std::initializer_list<StatusPanel> panels) override {
+        for (const StatusPanel panel : panels)
+            step(QStringLiteral("status %1").arg(int(panel)));
     }
     void TextUVL_LostFocus() override { step("limit box left"); }
     QString uvlText() const override { return limit; }
