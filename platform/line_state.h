@@ -37,8 +37,12 @@ public:
     bool write(const QByteArray& data);
     QByteArray readAll();
 
-    // Remembers that characters may still be on their way (a reply was just taken).
+    // Remembers that characters arrived (or may be on their way: the port was just opened).
     void markActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
+    // The line is known to be quiet now (a reply was taken whole): no wait before the next frame.
+    void markQuiet() { lastActivity_ = std::chrono::steady_clock::now() - quietTime_; }
+    // Characters wait in the port's buffer or in the device's.
+    bool inputPending() const { return port_.isOpen() && anythingPending(); }
     // How long the line must still stay quiet before a frame may be written; zero or less once
     // nothing has arrived for a few character times.
     std::chrono::steady_clock::duration quietLeft() const;

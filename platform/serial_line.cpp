@@ -88,7 +88,13 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
             co_return QByteArray();
     }
     const QByteArray reply = state->readAll();
-    state->markActivity(); // the rest of a longer reply may still follow
+    // A reply taken whole, up to its end character, with nothing behind it, leaves the line
+    // quiet. Any other reply may still have a tail on its way (the caller awaited fewer
+    // characters than the reply has): its last character's arrival stands as the line's last
+    // activity, and the next exchange waits out the rest of the quiet time.
+    if (!reply.isEmpty() && state->settings.replyEnd && reply.back() == *state->settings.replyEnd &&
+        !state->inputPending())
+        state->markQuiet();
     if (options.closeAfter) {
         // Closing costs a millisecond or more (terminal settings, lock file): do it from the
         // event loop right after the caller has its reply, unless another exchange has taken
@@ -190,6 +196,9 @@ QByteArray SerialLine::readAll() {
 }
 bool SerialLine::busy() const {
     return d->state->busy();
+}
+std::chrono::steady_clock::duration SerialLine::quietLeft() const {
+    return d->state->quietLeft();
 }
 
 QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
