@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/line_state.h"
+#include "platform/scope_guard.h"
 
 #include <QTimer>
 #include <QtGlobal>
@@ -74,8 +75,13 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
                 co_return QByteArray();
             state->clearInput();
         }
+        // The reply wakes the wait once, when it is complete, not once per character.
+        state->wakeAt(awaitedCount);
         state->write(frame);
     }
+    // However the wait ends, the line reports every character again afterwards (a tail, a late
+    // reply), so that the quiet time is measured from the last one.
+    const platform::ScopeExit everyCharacter([&] { state->wakeAt(0); });
 
     // Also when nothing could be sent, the reply (then empty) comes at the time-out.
     const auto deadline = clock().now() + timeout;
@@ -86,7 +92,12 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
         co_await LineState::Wait(*state, nextWake(left, look));
         if (ended())
             co_return QByteArray();
+        state->wakeAt(awaitedCount - state->waitingCount());
     }
+    // A short reply still lies where the wait could not see it.
+    state->wakeAt(0);
+    if (state->waitingCount() < awaitedCount)
+        state->takeWaiting();
     const QByteArray reply = state->readAll();
     // A reply taken whole, up to its end character, with nothing behind it, leaves the line
     // quiet. Any other reply may still have a tail on its way (the caller awaited fewer

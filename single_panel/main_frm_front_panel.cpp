@@ -115,10 +115,11 @@ void MainFrm::DrawSetValue(int index, bool highlight) {
     if (!window_)
         return;
     single_panel::StrokeDisplay* display = window_->LcdPSetVC[index == 0 ? 0 : 1];
-    display->draw(single_panel::setValueStrokes(index == 0 ? state.SetVText : state.SetCText),
-                  highlight ? single_panel::kSetValueHighlightPen
-                            : single_panel::kSetValuePlainPen);
-    display->repaint();
+    // A stepped value shows at once, before the poll cycle sends it.
+    if (display->draw(single_panel::setValueStrokes(index == 0 ? state.SetVText : state.SetCText),
+                      highlight ? single_panel::kSetValueHighlightPen
+                                : single_panel::kSetValuePlainPen))
+        display->repaint();
 }
 
 void MainFrm::showOutputSwitch() {

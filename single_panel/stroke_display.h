@@ -20,10 +20,11 @@ public:
 
     StrokeDisplay(const QRectF& userScale, int penPixels, QWidget* parent = nullptr);
 
-    // Clears the box and draws these strokes with the given pen colour value.
-    void draw(StrokeList strokes, std::uint32_t penValue);
+    // Clears the box and draws these strokes with the given pen colour value. The box is painted
+    // again only when the drawing changes; true when it does.
+    bool draw(StrokeList strokes, std::uint32_t penValue);
     // Clears the box and draws these strokes with the pen it has.
-    void draw(StrokeList strokes) { draw(std::move(strokes), penValue_); }
+    bool draw(StrokeList strokes) { return draw(std::move(strokes), penValue_); }
 
     const StrokeList& strokes() const { return strokes_; }
     std::uint32_t penValue() const { return penValue_; }
