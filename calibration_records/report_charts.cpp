@@ -14,7 +14,7 @@ namespace {
 constexpr float kChartLeft = 18;     // mm
 constexpr float kChartRightGap = 26; // mm from the printable width
 constexpr float kChartHeight = 40;   // mm
-constexpr std::uint32_t kGridColour = 0x808080;
+constexpr std::uint32_t kReportGridColour = 0x808080;
 constexpr std::uint32_t kZeroLineColour = 0x404040;
 
 // What differs between the voltage and the current chart.
@@ -101,12 +101,12 @@ void printChart(PrintedPage& page, ReportGeometry& g, const ReportInputs& in, co
     const int n = int(spots);
     for (int i = 1; i <= n; ++i) {
         const float x = ChartX(g, float(i));
-        page.line(x, ChartY(g, -m), x, ChartY(g, m), platform::colourFromValue(kGridColour));
+        page.line(x, ChartY(g, -m), x, ChartY(g, m), platform::colourFromValue(kReportGridColour));
     }
     const std::vector<float> scale = scaleValues(m, kind.step);
     for (float v : scale) {
         page.line(ChartX(g, 1), ChartY(g, v), ChartX(g, spots), ChartY(g, v),
-                  platform::colourFromValue(v == 0 ? kZeroLineColour : kGridColour));
+                  platform::colourFromValue(v == 0 ? kZeroLineColour : kReportGridColour));
     }
 
     // Band and trace between neighbouring spots whose Output cells both hold a value.

@@ -106,7 +106,7 @@ TestGridView::TestGridView(QTableWidget* table, TestGrid* grid)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell shows by its focus frame; a highlight would hide the verdict colours.
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setTabKeyNavigation(true);
+    table->setTabKeyNavigation(false); // Tab moves on to the next control, not the next cell
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
 

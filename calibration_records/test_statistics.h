@@ -23,8 +23,8 @@ QStringList statisticsFilterList(platform::db::Database* db, const QString& colu
 // What the query selects: a model and a tester when chosen (nullopt for "(All)"), and the test
 // dates first to last, both included.
 struct StatisticsFilter {
-    std::optional<QString> clientModel;
-    std::optional<QString> tester;
+    std::optional<QString> clientModel{};
+    std::optional<QString> tester{};
     QDate first;
     QDate last;
 };

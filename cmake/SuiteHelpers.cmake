@@ -19,7 +19,9 @@ function(suite_library name)
 endfunction()
 
 # suite_tests(NAME [DEPS targets...]): one GoogleTest executable of every .cpp in the calling
-# folder, run on Qt's offscreen platform. Tests are discovered when CTest runs.
+# folder, run on Qt's offscreen platform. Tests are discovered when CTest runs; a parameterised
+# test is named by its suite's name generator, never by a dump of its value, so names are the same
+# on every build and `ctest -R` finds them.
 function(suite_tests name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -38,5 +40,6 @@ function(suite_tests name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -53,4 +53,11 @@ std::string zeroPadded(long value, int width) {
     return digits;
 }
 
+std::string_view nextItem(std::string_view& rest, char separator) {
+    const auto at = rest.find(separator);
+    const std::string_view item = rest.substr(0, at);
+    rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
+    return item;
+}
+
 } // namespace emulators

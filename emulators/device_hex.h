@@ -22,6 +22,9 @@ bool isDigits(std::string_view text);
 
 // The value of a text of decimal digits; the caller checks isDigits first.
 int digitsValue(std::string_view text);
+// The text before the next separator of a settings notation; `rest` moves past it (empty at
+// the end).
+std::string_view nextItem(std::string_view& rest, char separator);
 
 // value written with at least `width` digits, leading zeros included.
 std::string zeroPadded(long value, int width);

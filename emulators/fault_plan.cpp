@@ -9,13 +9,6 @@ namespace emulators {
 
 namespace {
 
-std::string_view nextItem(std::string_view& rest, char separator) {
-    const auto at = rest.find(separator);
-    const std::string_view item = rest.substr(0, at);
-    rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
-    return item;
-}
-
 int signedNumber(std::string_view item, std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;

@@ -12,13 +12,6 @@ namespace {
 
 constexpr const char* kGarbage = "##GARBLED#TEXT#"; // as long as a number, never one
 
-std::string_view nextItem(std::string_view& rest, char separator) {
-    const auto at = rest.find(separator);
-    const std::string_view item = rest.substr(0, at);
-    rest = at == std::string_view::npos ? std::string_view{} : rest.substr(at + 1);
-    return item;
-}
-
 [[noreturn]] void fail(std::string_view item, const std::string& why) {
     throw std::invalid_argument("meter fault item '" + std::string(item) + "' " + why);
 }

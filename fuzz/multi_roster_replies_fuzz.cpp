@@ -1,5 +1,6 @@
 // The multi-supply panel's readers of supply replies: the roster's ratings and voltage limit and
 // the scan's answer test, on any bytes.
+// fuzz-links: multi_panel
 
 #include "multi_panel/roster_rules.h"
 

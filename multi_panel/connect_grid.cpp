@@ -15,10 +15,11 @@ QStringList emptyRow() {
 
 } // namespace
 
-ConnectGrid::ConnectGrid() : cells_(2, emptyRow()) {}
+ConnectGrid::ConnectGrid() : cells_(2, emptyRow()), colours_(2, kWindowBackground) {}
 
 void ConnectGrid::setRows(int rows) {
     cells_.resize(std::size_t(std::max(rows, 1)), emptyRow());
+    colours_.resize(cells_.size(), kWindowBackground);
 }
 
 void ConnectGrid::addRow(const QString& tabSeparated) {
@@ -26,6 +27,7 @@ void ConnectGrid::addRow(const QString& tabSeparated) {
     while (row.size() < kCols)
         row << QString();
     cells_.push_back(row.mid(0, kCols));
+    colours_.push_back(kWindowBackground);
 }
 
 QString ConnectGrid::text(int row, int column) const {
@@ -38,6 +40,18 @@ void ConnectGrid::setText(int row, int column, const QString& text) {
     if (row < 0 || row >= rows() || column < 0 || column >= kCols)
         return;
     cells_[std::size_t(row)][column] = text;
+}
+
+std::uint32_t ConnectGrid::rowColour(int row) const {
+    if (row < 0 || row >= rows())
+        return kWindowBackground;
+    return colours_[std::size_t(row)];
+}
+
+void ConnectGrid::setRowColour(int row, std::uint32_t colour) {
+    if (row < 0 || row >= rows())
+        return;
+    colours_[std::size_t(row)] = colour;
 }
 
 } // namespace multi_panel

@@ -13,7 +13,7 @@ double pixelsToMm(double pixels) {
 }
 
 int mmToPixelsRounded(double mm) {
-    return int(platform::roundHalfEven(mmToPixels(mm)));
+    return platform::roundHalfEvenInt(mmToPixels(mm));
 }
 
 QRect pixelRect(const QRectF& mm) {

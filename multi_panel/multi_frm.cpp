@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
 #include "platform/detached_task.h"
@@ -127,6 +128,10 @@ void MultiFrm::connectControls() {
     connect(w.CmdOKConnect, &QPushButton::clicked, this, &MultiFrm::CmdOKConnect_Click);
     connect(w.Check1, &QCheckBox::toggled, this, &MultiFrm::Check1_Click);
     connect(w.CmdCancel, &QPushButton::clicked, this, &MultiFrm::CmdCancel_Click);
+    connectConnectPanel();
+    connectSetPoints();
+    connectGroupLogs();
+    connectViews();
 }
 
 bool MultiFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -184,12 +189,13 @@ QCoro::Task<> MultiFrm::Form_Load() {
 }
 
 void MultiFrm::sizeFirstThumbnail() {
-    using multi_panel::mmToPixelsRounded;
+    using multi_panel::mmGeometry;
+    using multi_panel::setMmSize;
     MultiFrmWindow& w = *window_;
-    const int plotWidth = mmToPixelsRounded(DefModule::ThumbnailW);
-    w.TP[0]->resize(plotWidth, mmToPixelsRounded(DefModule::ThumbnailH));
-    w.TD[0]->resize(w.TP[0]->width(), w.TD[0]->height());
-    w.TS[0]->resize(mmToPixelsRounded(DefModule::ThumbnailW + 30), w.TS[0]->height());
+    const double width = DefModule::ThumbnailW;
+    setMmSize(w.TP[0], {width, DefModule::ThumbnailH});
+    setMmSize(w.TD[0], {width, mmGeometry(w.TD[0]).height()});
+    setMmSize(w.TS[0], {width + 30, mmGeometry(w.TS[0]).height()});
 }
 
 void MultiFrm::readDisplayMode() {
@@ -236,18 +242,12 @@ void MultiFrm::pressDisplayModeButton() {
 }
 
 void MultiFrm::selectSamplingPeriod() {
-    QComboBox* list = window_->CmbSample;
     if (state.SamplingInterval < 1) {
         selectSamplingEntry(kDefaultSamplingEntry);
         return;
     }
     // A period that no entry has (taken from a loaded log) leaves the list as it is.
-    for (int i = 0; i < list->count(); ++i) {
-        if (platform::leadingNumber(list->itemText(i)) == state.SamplingInterval) {
-            selectSamplingEntry(i);
-            return;
-        }
-    }
+    selectSamplingEntryOf(state.SamplingInterval);
 }
 
 void MultiFrm::showRosterCounts() {

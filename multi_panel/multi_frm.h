@@ -11,9 +11,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class MDIFrm;
+class OutPutFrm;
 class QAction;
 class QMdiSubWindow;
+namespace platform {
+class PrintedPage;
+}
 
 // The multi-supply panel: the form object that the frame makes at the panel's first opening and
 // keeps until the program ends. It holds the form state, the supply session with the panel's
@@ -50,7 +57,7 @@ public:
     // A procedure of `opening` that has just waited calls this before it goes on: false when
     // that opening has stopped, or when the frame's "Multi" item shows the panel closed (the
     // panel is then unloaded here).
-    bool stillOpen(const supply_session::OpeningToken& opening);
+    bool stillOpen(const supply_session::OpeningToken& opening) override;
 
     // Window set-up, size and closing (multi_frm.cpp).
     QCoro::Task<> Form_Load();
@@ -66,35 +73,105 @@ public:
     QCoro::Task<> LoadSupplyRoster();
     QCoro::Task<> CmdAutoScan_Click();
 
-    // Polling (multi_frm_poll.cpp).
+    // Polling (multi_frm_poll.cpp). A tick that falls due while a pass runs is dropped.
     QCoro::Task<> TimerGETD_Timer();
+    void setPollInterval(int milliseconds) override;
     void CmbSample_Click();
     // Selects entry `index` of CmbSample as code does: the entry's click runs.
     void selectSamplingEntry(int index);
+    // Selects the first entry of CmbSample whose leading number is `seconds`, as code does; no
+    // entry has it: the list stays as it is.
+    void selectSamplingEntryOf(qint32 seconds);
 
     // Views and selection (multi_frm_view.cpp).
     void ApplyViewMode();
     void SelectChannel(int Index);
+    void ShowSingleAlleyway();
+    void ShowMultiAlleyway();
     // Thumbnail matrix (multi_frm_thumbnails.cpp).
     void LayoutThumbnails();
     void ArrangeThumbnails();
-    // Trend plots and readouts (multi_frm_plots.cpp).
-    void DrawTrendPlots();
+    void VS1_Change();
+    // Trend plots and readouts (multi_frm_plots.cpp). The redraw runs to its end without
+    // letting other events in.
+    void DrawTrendPlots() override;
+    void DrawDigitalReadout(int Index);
+    void DrawChannelNumber(int Index);
     // Connect set-up panel (multi_frm_connect.cpp).
     void FillConnectGrid();
     void PaintConnectGrid() override;
     void LayoutConnectPanel();
     void CmdOKConnect_Click();
+    void FGridMulti_Click();
+    void FGridMulti_KeyUp(int KeyCode);
+    void FGridMulti_EnterCell();
+    void ShowGridEditor();
+    void TextP_KeyDown(int KeyCode);
+    void TextP_KeyUp(int KeyCode);
+    // Set-points of the selected supply (multi_frm_set_points.cpp); Index 0 volts, 1 amperes.
+    void TextSetVC_KeyPress(int Index, int KeyAscii);
+    void TextSetVC_KeyUp(int Index);
+    void TextSetVC_LostFocus(int Index);
+    void TextSetVC_GotFocus(int Index);
+    void TextSetVC_MouseMove(int Index);
     // Thumbnail-size panel (multi_frm_thumb_setup.cpp).
     void LayoutThumbSetupPanel();
+    void KeepThumbAspect();
+    void SliderH_Scroll();
+    void SliderV_Scroll();
+    void ShowThumbPreview();
     void Check1_Click();
+    void CmdOK_Click();
     void CmdCancel_Click();
-    // Group logs, files and the output dialog (multi_frm_group_logs.cpp).
+    // Axis-range editor (multi_frm_axes.cpp): the handlers of Toolbar2's boxes and of "All SP".
+    // KeyUp acts on Enter (KeyCode 13) only.
+    void CmbVMin_Click();
+    void CmbVMax_Click();
+    void CmbCMin_Click();
+    void CmbCMax_Click();
+    void CmbWMin_Click();
+    void CmbWMax_Click();
+    void CmbTMin_Click();
+    void CmbTLen_Click();
+    void CmbVMin_KeyUp(int KeyCode);
+    void CmbVMax_KeyUp(int KeyCode);
+    void CmbCMin_KeyUp(int KeyCode);
+    void CmbCMax_KeyUp(int KeyCode);
+    void CmbWMin_KeyUp(int KeyCode);
+    void CmbWMax_KeyUp(int KeyCode);
+    void CmbTMin_KeyUp(int KeyCode);
+    void CmbTLen_KeyUp(int KeyCode);
+    void CmbVMin_LostFocus();
+    void CmbVMax_LostFocus();
+    void CmbCMin_LostFocus();
+    void CmbCMax_LostFocus();
+    void CmbWMin_LostFocus();
+    void CmbWMax_LostFocus();
+    void CmbTMin_LostFocus();
+    void CmbTLen_LostFocus();
+    void CheckAll_Click();
+    // Group logs in the database (multi_frm_group_logs.cpp).
     void FillGroupLogList();
+    void CmbTable_Click();
+    void SaveGroupLog();
+    void LoadGroupLog();
     void DeleteGroupLog();
+    // Selects entry `index` of CmbTable as code does: the entry's click runs.
+    void chooseGroupLogEntry(int index);
+    // Group-log files and printing (multi_frm_group_files.cpp).
+    void ExportGroupLogXls();
     void OpenLogXls();
+    void PrintGroupLog();
+    // Where PrintGroupLog draws: the default printer, or a PDF file beside the program when
+    // there is none. Tests put a recording page here.
+    std::function<std::unique_ptr<platform::PrintedPage>()> printedPage;
+    // The output dialog (multi_frm_output.cpp).
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
     void TimerOI_Timer();
+    // The output dialog while it is loaded; null otherwise.
+    OutPutFrm* outputDialog() const;
+    // The panel shows live readings: no stored log chosen in CmbTable and no group file open.
+    bool showsLiveView() const;
 
     // MultiHost: the timer and controls the waiting procedures use.
     bool pollTimerEnabled() const override;
@@ -110,6 +187,15 @@ protected:
 
 private:
     void connectControls();
+    // The controls of each concern wired to their procedures (in the concern's file).
+    void connectConnectPanel();
+    void connectSetPoints();
+    void connectGroupLogs();
+    void connectViews(); // the thumbnails' and the enlarged view's mouse, VS1 (multi_frm_view.cpp)
+    void connectAxisBar();    // multi_frm_axes.cpp
+    void connectThumbSetup(); // multi_frm_thumb_setup.cpp
+    // One handler of an axis box, with the selections from code it makes and the Clicks they run.
+    void axisBoxEvent(int box, int event);
     // Load steps.
     void sizeFirstThumbnail();
     void readDisplayMode();
@@ -128,4 +214,7 @@ private:
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MultiFrmWindow> window_;
     supply_session::OpeningToken opening_; // null while closed
+    QPointer<OutPutFrm> outPutFrm_;        // the output dialog while it is loaded
+    QString dialogFileName_;               // the file dialog's name of its last use
+    bool pollPassRunning_ = false;         // a poll pass is under way
 };

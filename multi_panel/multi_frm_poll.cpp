@@ -2,7 +2,10 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/poll_pass.h"
+#include "multi_panel/poll_rules.h"
 #include "platform/number_text.h"
+#include "platform/scope_guard.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -16,12 +19,16 @@ constexpr int kLongestIntervalMs = 65535;
 } // namespace
 
 QCoro::Task<> MultiFrm::TimerGETD_Timer() {
-    // No supply is asked yet: the pass only sets the timer for the next one, as a pass over an
-    // empty roster does (the period less 30 ms).
-    const int interval =
-        int(std::clamp<qint64>(qint64(state.SamplingInterval) * 1000 - 30, 1, kLongestIntervalMs));
-    TimerGETD.setInterval(interval);
-    co_return;
+    // One pass at a time: a tick that falls due during a pass is dropped, and the interval set
+    // at the end of the running pass schedules the next one.
+    if (pollPassRunning_ || !opening_)
+        co_return;
+    const platform::UnderWay underWay(pollPassRunning_);
+    co_await multi_panel::pollPass(*this, state, opening_);
+}
+
+void MultiFrm::setPollInterval(int milliseconds) {
+    TimerGETD.setInterval(std::clamp(milliseconds, 1, kLongestIntervalMs));
 }
 
 void MultiFrm::CmbSample_Click() {

@@ -3,19 +3,179 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
+#include "multi_panel/plot_box.h"
+#include "multi_panel/thumb_size.h"
 #include "multi_panel/window_design.h"
+#include "platform/database.h"
+#include "platform/number_text.h"
+#include "shell/control_database.h"
+#include "shell/def_module.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
 
+namespace {
+
+using multi_panel::ThumbSize;
+
+// The Property of a SYS row; nothing when the row is missing.
+std::optional<QString> sysProperty(const QString& object) {
+    platform::db::Recordset* sys = DefModule::RsSys.get();
+    if (!sys || !sys->findFirst(QStringLiteral("Object"), object))
+        return std::nullopt;
+    return sys->value(QStringLiteral("Property")).toString();
+}
+
+bool storeSysProperty(const QString& object, const QString& property) {
+    platform::db::Error error;
+    if (!DefModule::RsSys ||
+        shell::storeSetting(*DefModule::RsSys, object, property, shell::IfMissing::Skip, &error) !=
+            shell::StoreResult::Stored) {
+        qWarning("MultiFrm.CmdOK_Click: %s not stored: %s", qUtf8Printable(object),
+                 qUtf8Printable(error.message));
+        return false;
+    }
+    return true;
+}
+
+ThumbSize sliders(const MultiFrmWindow& w) {
+    return {w.SliderH->value(), w.SliderV->value()};
+}
+
+// Values given from code run no Scroll handler; each slider keeps them within its range.
+void setSliders(MultiFrmWindow& w, ThumbSize size) {
+    const QSignalBlocker quietH(w.SliderH);
+    const QSignalBlocker quietV(w.SliderV);
+    w.SliderH->setValue(size.H);
+    w.SliderV->setValue(size.V);
+}
+
+} // namespace
+
+void MultiFrm::connectThumbSetup() {
+    MultiFrmWindow& w = *window_;
+    connect(w.CmdOK, &QPushButton::clicked, this, &MultiFrm::CmdOK_Click);
+    // Only the operator's moves reach these: values set from code are given with signals off.
+    connect(w.SliderH, &QSlider::valueChanged, this, &MultiFrm::SliderH_Scroll);
+    connect(w.SliderV, &QSlider::valueChanged, this, &MultiFrm::SliderV_Scroll);
+}
+
 void MultiFrm::LayoutThumbSetupPanel() {
-    // The panel keeps its design layout for now.
+    if (!window_)
+        return;
+    using namespace multi_panel;
+    MultiFrmWindow& w = *window_;
+    const ThumbSetupLayout l =
+        layoutThumbSetup(mmGeometry(w.Picture1).size(), mmGeometry(w.PBTB), mmGeometry(w.PBT));
+    if (l.PBT)
+        setMmGeometry(w.PBT, *l.PBT);
+    if (l.PBTB)
+        setMmGeometry(w.PBTB, *l.PBTB);
+    setMmSize(w.SliderH, {*l.sliderHWidth, mmGeometry(w.SliderH).height()});
+    setMmSize(w.SliderV, {mmGeometry(w.SliderV).width(), *l.sliderVHeight});
+    {
+        // The largest plot is the preview area; a minimum stays the slider's own.
+        const QSignalBlocker quietH(w.SliderH);
+        const QSignalBlocker quietV(w.SliderV);
+        w.SliderH->setMaximum(std::max(*l.maximumH, w.SliderH->minimum()));
+        w.SliderV->setMaximum(std::max(*l.maximumV, w.SliderV->minimum()));
+    }
+    setSliders(w, {platform::roundHalfEvenInt(DefModule::ThumbnailW),
+                   platform::roundHalfEvenInt(DefModule::ThumbnailH)});
+    const QRectF tool = mmGeometry(w.PTool);
+    setMmGeometry(w.PTool, {*l.pToolLeft, tool.top(), tool.width(), *l.pToolHeight});
+    moveMm(w.CmdOK, {mmGeometry(w.CmdOK).left(), *l.cmdOKTop});
+    moveMm(w.CmdCancel, {mmGeometry(w.CmdCancel).left(), *l.cmdCancelTop});
+    KeepThumbAspect();
+}
+
+void MultiFrm::KeepThumbAspect() {
+    if (!window_)
+        return;
+    setSliders(*window_,
+               multi_panel::keepThumbAspect(window_->Check1->isChecked(), sliders(*window_)));
+    ShowThumbPreview();
+}
+
+void MultiFrm::SliderH_Scroll() {
+    if (!window_)
+        return;
+    MultiFrmWindow& w = *window_;
+    setSliders(
+        w, multi_panel::sliderHScrolled(w.Check1->isChecked(), sliders(w), w.SliderV->maximum()));
+    ShowThumbPreview();
+}
+
+void MultiFrm::SliderV_Scroll() {
+    if (!window_)
+        return;
+    MultiFrmWindow& w = *window_;
+    setSliders(
+        w, multi_panel::sliderVScrolled(w.Check1->isChecked(), sliders(w), w.SliderH->maximum()));
+    ShowThumbPreview();
+}
+
+void MultiFrm::ShowThumbPreview() {
+    if (!window_)
+        return;
+    MultiFrmWindow& w = *window_;
+    const ThumbSize size = sliders(w);
+    multi_panel::setMmGeometry(
+        w.PT, multi_panel::thumbPreview(multi_panel::mmGeometry(w.PBTB).size(), size));
+    w.LabHeight->setText(QString::number(size.V));
+    w.LabWidth->setText(QString::number(size.H));
 }
 
 void MultiFrm::Check1_Click() {
-    // The 4:3 rule is not applied yet.
+    KeepThumbAspect();
+}
+
+void MultiFrm::CmdOK_Click() {
+    if (!window_)
+        return;
+    using namespace multi_panel;
+    MultiFrmWindow& w = *window_;
+    setBusyPointer(true);
+    const ThumbSize size = sliders(w);
+    const QString width = QStringLiteral("ThumbnailW"), height = QStringLiteral("ThumbnailH");
+    const QString scale = QStringLiteral("Scale43");
+    // Only the rows that exist and hold another value are written; a missing row is never made,
+    // and its size is then neither stored nor applied.
+    const ThumbSizeStore store = thumbSizeStore(sysProperty(width), sysProperty(height),
+                                                sysProperty(scale), size, w.Check1->isChecked());
+    if (store.ThumbnailW && storeSysProperty(width, *store.ThumbnailW))
+        DefModule::ThumbnailW = float(size.H);
+    if (store.ThumbnailH && storeSysProperty(height, *store.ThumbnailH))
+        DefModule::ThumbnailH = float(size.V);
+    if (store.Scale43)
+        storeSysProperty(scale, *store.Scale43);
+
+    const QRectF plot = mmGeometry(w.TP[0]);
+    if (thumbnailsTakeSize(float(plot.width()), float(plot.height()), DefModule::ThumbnailW,
+                           DefModule::ThumbnailH)) {
+        const double W = DefModule::ThumbnailW, H = DefModule::ThumbnailH;
+        const double readoutHeight = mmGeometry(w.TD[0]).height();
+        for (int i = 0; i < kSlots; ++i) {
+            const auto s = std::size_t(i);
+            setMmSize(w.TD[s], {W, mmGeometry(w.TD[s]).height()});
+            setMmSize(w.TP[s], {W, H});
+            setMmSize(w.TS[s], {W + 30, H + readoutHeight + 11});
+        }
+        w.PBM->hide();
+        LayoutThumbnails();
+        ArrangeThumbnails();
+        DrawTrendPlots();
+    }
+    CmdCancel_Click();
+    setBusyPointer(false);
 }
 
 void MultiFrm::CmdCancel_Click() {
@@ -36,6 +196,6 @@ void MultiFrm::CmdCancel_Click() {
         const double top = pixelsToMm(w.Toolbar1->height());
         const double width = w.innerWidth() - pixelsToMm(w.VS1->width());
         const double height = w.innerHeight() - top - pixelsToMm(w.StatusBar1->height());
-        w.Picture1->setGeometry(multi_panel::pixelRect({0, top, width, height}));
+        multi_panel::setMmGeometry(w.Picture1, {0, top, width, height});
     }
 }

@@ -1,8 +1,13 @@
 #include "multi_panel/multi_frm_window.h"
 
+#include "multi_panel/connect_grid_view.h"
 #include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
+#include "multi_panel/plot_box.h"
+#include "multi_panel/trend_plots.h"
 #include "multi_panel/window_design.h"
 #include "platform/twips_colour.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +56,7 @@ QLabel* axisLabel(QWidget* parent, const QString& name, const QColor& text, Qt::
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
-    label->resize(mmToPixelsRounded(size.width()), mmToPixelsRounded(size.height()));
+    multi_panel::setMmGeometry(label, QRectF(QPointF(0, 0), size));
     return label;
 }
 
@@ -64,9 +69,12 @@ MultiFrmWindow::MultiFrmWindow(QWidget* parent) : QWidget(parent) {
     buildToolbar1();
     buildClientArea();
     buildThumbnails();
+    buildEnlargedView();
     buildConnectPanel();
     buildThumbSetupPanel();
     buildBottomBars();
+    buildAxisBar();
+    buildThumbSizeControls();
     placeBars();
 }
 
@@ -172,10 +180,12 @@ void MultiFrmWindow::buildThumbnails() {
             pixelRect({0, 0, design::kThumbnailFrame.width(), design::kThumbnailFrame.height()}));
         fillBackground(TS[s], Qt::black);
         TS[s]->hide();
-        TD[s] = named(new QFrame(TS[s]), arrayName("TD", i));
+        TD[s] = named(new stroke_glyphs::StrokeDisplay(QRectF(0, 0, multi_panel::kReadoutScaleWidth,
+                                                              multi_panel::kReadoutScaleHeight),
+                                                       1, TS[s]),
+                      arrayName("TD", i));
         TD[s]->setGeometry(pixelRect(design::kReadout));
-        fillBackground(TD[s], QColor(128, 128, 128));
-        TP[s] = named(new QFrame(TS[s]), arrayName("TP", i));
+        TP[s] = named(new multi_panel::PlotBox(TS[s]), arrayName("TP", i));
         TP[s]->setGeometry(pixelRect(design::kPlot));
         fillBackground(TP[s], QColor(64, 64, 64));
         for (int k = 0; k < 3; ++k) {
@@ -195,9 +205,13 @@ void MultiFrmWindow::buildThumbnails() {
 }
 
 void MultiFrmWindow::buildConnectPanel() {
+    FGridMulti =
+        named(new multi_panel::ConnectGridView(connectGrid, PBC), QStringLiteral("FGridMulti"));
+    FGridMulti->setGeometry(twipsRect(design::kFGridMultiTwips));
     TextP = named(new QLineEdit(PBC), QStringLiteral("TextP"));
     TextP->setGeometry(twipsRect(design::kTextPTwips));
     TextP->setText(QStringLiteral("Text1"));
+    TextP->setFrame(false); // it sits inside a grid cell
     TextP->hide();
     CmdAutoScan = named(new QPushButton(PBC), QStringLiteral("CmdAutoScan"));
     CmdAutoScan->setGeometry(twipsRect(design::kCmdAutoScanTwips));

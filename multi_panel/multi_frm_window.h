@@ -1,7 +1,9 @@
 #pragma once
 
 #include "multi_panel/connect_grid.h"
+#include "multi_panel/plot_box.h"
 #include "multi_panel/supply_slot.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QWidget>
 
@@ -16,8 +18,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QStatusBar;
 class QToolBar;
+namespace multi_panel {
+class ConnectGridView;
+}
 
 // The controls of the multi-supply window for one opening: created when the panel opens and
 // destroyed when it closes. They hold no state of the panel beyond what a control shows; the
@@ -53,13 +59,20 @@ public:
     // The thumbnails in PBM, one per address: frame, trend plot, digital readout, and three axis
     // labels of each kind per address (element 3i + k belongs to address i).
     std::array<QFrame*, multi_panel::kSlots> TS{};
-    std::array<QFrame*, multi_panel::kSlots> TP{};
-    std::array<QFrame*, multi_panel::kSlots> TD{};
+    std::array<multi_panel::PlotBox*, multi_panel::kSlots> TP{};
+    std::array<stroke_glyphs::StrokeDisplay*, multi_panel::kSlots> TD{};
     std::array<QLabel*, 3 * multi_panel::kSlots> LabV{}, LabC{}, LabW{}, LabT{};
+
+    // The enlarged view in PBS: its trend plot and axis labels (index k = 0 at the minimum, 10 at
+    // the maximum; LabST(j) j = 0 at the right end, 1 in the middle, 2 at the left end).
+    multi_panel::PlotBox* TPS = nullptr;
+    std::array<QLabel*, 11> LabSV{}, LabSC{}, LabSW{};
+    std::array<QLabel*, 3> LabST{};
 
     // Connect set-up panel: the grid's contents (shown in FGridMulti), its cell editor, buttons.
     std::shared_ptr<multi_panel::ConnectGrid> connectGrid =
         std::make_shared<multi_panel::ConnectGrid>();
+    multi_panel::ConnectGridView* FGridMulti = nullptr;
     QLineEdit* TextP = nullptr;
     QPushButton* CmdAutoScan = nullptr;
     QPushButton* CmdOKConnect = nullptr;
@@ -69,10 +82,23 @@ public:
     QCheckBox* Check1 = nullptr;
     QPushButton* CmdOK = nullptr;
     QPushButton* CmdCancel = nullptr;
+    // The preview area with the preview, the two sliders (plot width and height, mm) and the
+    // two values in the tool strip.
+    QFrame* PBTB = nullptr;
+    QFrame* PT = nullptr;
+    QSlider* SliderH = nullptr;
+    QSlider* SliderV = nullptr;
+    QLabel* LabWidth = nullptr;
+    QLabel* LabHeight = nullptr;
 
-    // The axis-range bar along the bottom edge.
+    // The axis-range bar along the bottom edge: "All SP", and the eight range boxes with their
+    // captions, in the order "V.Min:" to "T.Len:" (multi_panel::AxisCombo).
     QToolBar* Toolbar2 = nullptr;
     QCheckBox* CheckAll = nullptr;
+    std::array<QComboBox*, 8> axisCombos{};
+    std::array<QLabel*, 8> P4Lable4{};
+    QComboBox *CmbVMin = nullptr, *CmbVMax = nullptr, *CmbCMin = nullptr, *CmbCMax = nullptr,
+              *CmbWMin = nullptr, *CmbWMax = nullptr, *CmbTMin = nullptr, *CmbTLen = nullptr;
 
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 11> StatusPanels{}; // panels 1 to 10 (0 unused)
@@ -96,6 +122,9 @@ private:
     void buildToolbar1();
     void buildClientArea();
     void buildThumbnails();
+    void buildEnlargedView();      // multi_frm_window_views.cpp
+    void buildAxisBar();           // multi_frm_window_views.cpp
+    void buildThumbSizeControls(); // multi_frm_window_views.cpp
     void buildConnectPanel();
     void buildThumbSetupPanel();
     void buildBottomBars();

@@ -3,6 +3,7 @@
 #include "multi_panel/roster_rules.h"
 #include "protocol/call_sites.h"
 #include "protocol/command_frame.h"
+#include "supply_session/supply_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -24,6 +25,14 @@ public:
                                               protocol::CallSite site) = 0;
     // Lets the window events that are waiting run once.
     virtual QCoro::Task<> letEventsRun() = 0;
+    // The closing check after a wait: false once `opening` has stopped; when the frame's "Multi"
+    // item shows the panel closed, the panel is unloaded here and false comes back.
+    virtual bool stillOpen(const supply_session::OpeningToken& opening) = 0;
+
+    // Polling: the interval of TimerGETD's next tick, ms (1 to 65535), and the redraw of the
+    // current view after a pass.
+    virtual void setPollInterval(int milliseconds) = 0;
+    virtual void DrawTrendPlots() = 0;
 
     // The poll timer TimerGETD.
     virtual bool pollTimerEnabled() const = 0;

@@ -42,12 +42,8 @@ std::optional<bool> flag(const QVariant& value) {
     return value.toBool();
 }
 
-QString text(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 QString addressText(const QVariant& value) {
-    const QString raw = text(value);
+    const QString raw = platform::db::textOf(value);
     double address = 0;
     if (platform::parseNumber(raw, &address))
         return platform::formatNumber(address, QStringLiteral("00"));
@@ -78,8 +74,8 @@ AxisLabels::Texts rangeTexts(const std::optional<T>& min, const std::optional<T>
 RosterRow readRosterRow(const platform::db::Recordset& roster) {
     RosterRow row;
     row.AddressID = addressText(roster.value(QStringLiteral("AddressID")));
-    row.Location = text(roster.value(QStringLiteral("Location")));
-    row.Description = text(roster.value(QStringLiteral("Description")));
+    row.Location = platform::db::textOf(roster.value(QStringLiteral("Location")));
+    row.Description = platform::db::textOf(roster.value(QStringLiteral("Description")));
     row.Connect = flag(roster.value(QStringLiteral("Connect")));
     row.Visible = flag(roster.value(QStringLiteral("Visible")));
     row.MaxV = single(roster.value(QStringLiteral("MaxV")));

@@ -34,6 +34,11 @@ struct Error {
 
 class Recordset;
 
+// The text of a stored value; an empty text for Null.
+inline QString textOf(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
 // An identifier for SQL text: in double quotes, embedded double quotes doubled.
 QString quoteIdentifier(const QString& name);
 

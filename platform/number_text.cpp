@@ -301,4 +301,19 @@ QString plainText(double value) {
     return plainFromDigits(significantDigits(value, 15));
 }
 
+QString significantText(double value, int digits) {
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    const Digits d = significantDigits(value, std::clamp(digits, 1, 17));
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    std::string intPart, fracPart;
+    splitFixed(d, &intPart, &fracPart);
+    std::string out = d.negative ? "-" : "";
+    out += intPart;
+    if (!fracPart.empty())
+        out += "." + fracPart;
+    return QString::fromLatin1(out);
+}
+
 } // namespace platform

@@ -34,6 +34,10 @@ QString formatSingle(float value, const QString& pattern);
 
 // Rounds to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double roundHalfEven(double value);
+// The same as an int (the value must lie within int's range).
+inline int roundHalfEvenInt(double value) {
+    return int(roundHalfEven(value));
+}
 // Rounds to the given number of decimals (0 to 15), halves away from zero on the shortest decimal
 // text of the value (2.5 -> 3, 1.005 to two decimals -> 1.01).
 double roundHalfAway(double value, int decimals = 0);
@@ -64,5 +68,10 @@ QString shortestText(float value);
 // A double written plainly: at most 15 significant digits, no trailing zeros, no exponent from
 // 1e-5 to below 1e15 (60 -> "60", 32.5 -> "32.5", 0.1 + 0.2 -> "0.3").
 QString plainText(double value);
+
+// A value rounded to `digits` significant digits (1 to 17) and written positionally whatever its
+// magnitude: no exponent, no trailing zeros after the point, no point without a fraction, no sign
+// for zero (12.345 with 7 gives "12.345", 1e20 gives "100000000000000000000").
+QString significantText(double value, int digits);
 
 } // namespace platform

@@ -45,7 +45,8 @@ private:
 // and never refers to a SerialLine that may be destroyed while it waits.
 QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray frame,
                                     int awaitedCount, milliseconds timeout,
-                                    SerialLine::ExchangeOptions options) {
+                                    SerialLine::ExchangeOptions options,
+                                    SerialLine::FurtherReads further) {
     const auto ended = [&] {
         return state->lineGone || (options.abandoned && options.abandoned());
     };
@@ -85,20 +86,29 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
 
     // Also when nothing could be sent, the reply (then empty) comes at the time-out.
     const auto deadline = clock().now() + timeout;
-    while (state->waitingCount() < awaitedCount) {
-        const auto left = deadline - clock().now();
-        if (left <= left.zero())
+    QByteArray reply;
+    for (int read = 0;; ++read) {
+        while (state->waitingCount() < awaitedCount) {
+            const auto left = deadline - clock().now();
+            if (left <= left.zero())
+                break;
+            co_await LineState::Wait(*state, nextWake(left, look));
+            if (ended())
+                co_return QByteArray();
+            state->wakeAt(awaitedCount - state->waitingCount());
+        }
+        // A short reply still lies where the wait could not see it.
+        state->wakeAt(0);
+        if (state->waitingCount() < awaitedCount)
+            state->takeWaiting();
+        reply = state->readAll();
+        if (!reply.isEmpty())
+            state->markActivity(); // the rest of a longer reply may still follow
+        const bool again = further.readAgain && further.readAgain(reply);
+        if (!again || read >= further.atMost)
             break;
-        co_await LineState::Wait(*state, nextWake(left, look));
-        if (ended())
-            co_return QByteArray();
-        state->wakeAt(awaitedCount - state->waitingCount());
+        state->wakeAt(awaitedCount);
     }
-    // A short reply still lies where the wait could not see it.
-    state->wakeAt(0);
-    if (state->waitingCount() < awaitedCount)
-        state->takeWaiting();
-    const QByteArray reply = state->readAll();
     // A reply taken whole, up to its end character, with nothing behind it, leaves the line
     // quiet. Any other reply may still have a tail on its way (the caller awaited fewer
     // characters than the reply has): its last character's arrival stands as the line's last
@@ -215,7 +225,14 @@ std::chrono::steady_clock::duration SerialLine::quietLeft() const {
 QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
                                              std::chrono::milliseconds timeout,
                                              ExchangeOptions options) {
-    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options));
+    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options), {});
+}
+
+QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
+                                             std::chrono::milliseconds timeout,
+                                             ExchangeOptions options, FurtherReads further) {
+    return runExchange(d->state, std::move(frame), awaitedCount, timeout, std::move(options),
+                       std::move(further));
 }
 
 QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {

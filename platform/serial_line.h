@@ -74,6 +74,20 @@ public:
         return exchange(std::move(frame), awaitedCount, timeout, ExchangeOptions{});
     }
 
+    // A reply that may come in pieces (a meter reading): `readAgain` is given what each read
+    // took, and while it says so the line is read again, without a second write and on the same
+    // turn, up to `atMost` further reads. Every read waits until awaitedCount characters have
+    // arrived since the previous one or the exchange's one deadline has passed (after it a read
+    // waits no more), then takes all that arrived.
+    struct FurtherReads {
+        int atMost = 0;
+        std::function<bool(const QByteArray& read)> readAgain;
+    };
+    // The exchange with further reads; returns what the last read took.
+    QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
+                                     std::chrono::milliseconds timeout, ExchangeOptions options,
+                                     FurtherReads further);
+
     // The line's gate: true while an exchange is in progress or waiting for its turn.
     bool busy() const;
     // How long the line must still stay quiet before the next frame may be written: the part of

@@ -13,7 +13,6 @@ namespace {
 using protocol::CallSite;
 using protocol::Request;
 
-
 // The box's number as a whole number, halves away from zero.
 double roundedCycleNumber(const QString& text) {
     return platform::roundHalfAway(plainNumber(text));

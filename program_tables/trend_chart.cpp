@@ -50,6 +50,10 @@ SegmentWalk printedWalk(int interval, std::int32_t start, std::int32_t end) {
     return {interval, start, end, SegmentWindow::Printed, true, std::int64_t(end) - 1};
 }
 
+SegmentWalk overlapWalk(int interval, std::int32_t start, std::int32_t end) {
+    return {interval, start, end, SegmentWindow::Overlap, true, std::nullopt};
+}
+
 std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk) {
     std::vector<int> drawn;
     const auto& volts = log[0];
@@ -58,6 +62,20 @@ std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk) {
     std::int64_t newestFrom = 0; // the newer sample's age is at least this
     std::int64_t olderTo = 0;    // the segment's far end (newer or older sample) at most this
     std::int64_t farEnd = 0;     // 0: the newer sample is tested against olderTo, 1: the older
+    if (walk.window == SegmentWindow::Overlap) {
+        for (int i = 0; i + 1 < kLogSamples; ++i) {
+            if (walk.stopAtEndMark && volts[i] == kLogEnd)
+                break;
+            const std::int64_t newer = step * i;
+            if (step > 0 && newer >= walk.end)
+                break; // every later segment starts older still
+            if (newer < walk.end && newer + step > walk.start && volts[i] >= 0 && volts[i + 1] >= 0)
+                drawn.push_back(i);
+            if (walk.lastSegment && i >= *walk.lastSegment)
+                break;
+        }
+        return drawn;
+    }
     if (walk.window == SegmentWindow::Screen) {
         newestFrom = std::int64_t(walk.start) - step;
         olderTo = walk.end;

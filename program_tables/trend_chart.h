@@ -70,6 +70,10 @@ enum class SegmentWindow {
     // segment crossing an end of the window is drawn when that end falls between two samples,
     // and the clipping cuts it at the frame.
     Printed,
+    // The multi-supply panel's plots: the segment overlaps the window, its newer end younger than
+    // the end (age < end) and its older end older than the start (age + interval > start), both
+    // strictly; a segment crossing either end is drawn whole and cut by the box's border.
+    Overlap,
 };
 
 struct SegmentWalk {
@@ -89,6 +93,10 @@ SegmentWalk screenWalk(int interval, const ChartRanges& ranges);
 // log that cannot be placed on the page (an interval of 0 or less, a window of zero or negative
 // length) gives a walk that draws nothing.
 SegmentWalk printedWalk(int interval, std::int32_t start, std::int32_t end);
+
+// The multi-supply panel's walk over a slot's history sampled every `interval` seconds, for the
+// window from `start` to `end` (its time axis): the overlap rule and the end mark.
+SegmentWalk overlapWalk(int interval, std::int32_t start, std::int32_t end);
 
 // The indices of the segments the walk draws, in walking order.
 std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk);

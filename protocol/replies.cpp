@@ -7,6 +7,11 @@ namespace protocol {
 
 namespace {
 
+// The 20 V / 10 A model: its rating in the three-digit current field.
+constexpr int kTenAmpModelVolts = 20;
+constexpr int kTenAmpsInThreeDigits = 100;
+constexpr int kTenAmpsTimes100 = 1000;
+
 std::string displayAt(std::string_view reply, std::size_t first, std::size_t width) {
     return segToDigits(fieldAt(reply, first, width));
 }
@@ -24,11 +29,22 @@ bool isAcknowledged(std::string_view reply, const AcceptanceTest& test) {
 std::optional<GmaxReply> parseGmax(std::string_view reply, const AcceptanceTest& test) {
     if (!test.accepts(reply))
         return std::nullopt;
-    // A 10 A supply needs four digits for its rating (1000): the fourth takes the separator's
-    // place, so "OK" stays at 8. Read it when character 7 is a digit, else 20 V / 10 A would
-    // read as a 1 A supply.
+    GmaxReply gmax{readNumber(reply, 1, 3), std::nullopt};
+    // A 10 A rating does not fit the three-digit current field. Supplies send it either with a
+    // fourth digit in the separator's place ("2001000OK", "OK" still at 8) or as "100" in the
+    // three digits; the latter comes only from the 20 V model, the family's one rating above
+    // 9.99 A, so "100" from a 20.x V supply reads 10 A and every other rating as it stands.
     const bool fourDigitCurrent = reply.size() > 6 && reply[6] >= '0' && reply[6] <= '9';
-    return GmaxReply{readNumber(reply, 1, 3), readNumber(reply, 4, fourDigitCurrent ? 4 : 3)};
+    if (fourDigitCurrent) {
+        gmax.ratedAmpsTimes100 = readNumber(reply, 4, 4);
+    } else {
+        gmax.ratedAmpsTimes100 = readNumber(reply, 4, 3);
+        const bool twentyVoltModel =
+            gmax.ratedVoltsTimes10 && *gmax.ratedVoltsTimes10 / 10 == kTenAmpModelVolts;
+        if (twentyVoltModel && gmax.ratedAmpsTimes100 == kTenAmpsInThreeDigits)
+            gmax.ratedAmpsTimes100 = kTenAmpsTimes100;
+    }
+    return gmax;
 }
 
 std::optional<GovpReply> parseGovp(std::string_view reply) {

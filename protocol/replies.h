@@ -17,10 +17,13 @@ namespace protocol {
 // OkReply: "OK" and CR, the acknowledgement of a set command.
 bool isAcknowledged(std::string_view reply, const AcceptanceTest& test = acceptance::kOkReply);
 
-// GmaxReply: rated voltage and current, "OK" at 8.
+// GmaxReply: rated voltage and current, "OK" at 8. Volts are characters 1-3; amperes are
+// characters 4-7 when character 7 is a digit (the four-digit 10 A form "2001000OK"), else
+// characters 4-6, where "100" from a supply of 20.0-20.9 V reads 10 A (the 20 V / 10 A model's
+// three-digit form "200100,OK").
 struct GmaxReply {
     std::optional<int> ratedVoltsTimes10; // characters 1-3
-    std::optional<int> ratedAmpsTimes100; // characters 4-6, or 4-7 for a 10 A rating
+    std::optional<int> ratedAmpsTimes100; // characters 4-6 or 4-7, see above
 };
 std::optional<GmaxReply> parseGmax(std::string_view reply,
                                    const AcceptanceTest& test = acceptance::kGmax);

@@ -4,6 +4,11 @@
 SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
                 libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
                 locales xvfb xauth
+                # the fuzz targets: Clang with libFuzzer and the sanitizer runtimes
+                clang
+                libclang-rt-14-dev
+                # the format check of test.sh
+                clang-format
                 # One font face with the preset marks of the printed tables and the report's
                 # triangle (U+25B3), on every machine.
                 fonts-dejavu-core
@@ -30,4 +35,14 @@ suite_build() {
     shift 2
     cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# suite_build_fuzz DIR: the libFuzzer targets of fuzz/ and only the libraries they link, with
+# Clang under ASan and UBSan. Optimised, with line tables and with assertions kept (no NDEBUG).
+suite_build_fuzz() {
+    local dir=$1
+    cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DSUITE_FUZZ=ON \
+        >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)" --target fuzz_targets
 }

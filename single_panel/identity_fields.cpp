@@ -1,5 +1,7 @@
 #include "single_panel/identity_fields.h"
 
+#include "platform/database.h"
+
 namespace single_panel {
 
 namespace {
@@ -25,10 +27,6 @@ QVariant storedValueOf(const QString& boxText) {
     return boxText.isEmpty() ? QVariant() : QVariant(boxText);
 }
 
-QString textOf(const QVariant& stored) {
-    return stored.isNull() ? QString() : stored.toString();
-}
-
 std::optional<IdentityWrite> writeIdentityField(platform::db::Database& db,
                                                 platform::db::Recordset& roster,
                                                 const QString& address, const QString& field,
@@ -43,7 +41,7 @@ std::optional<IdentityWrite> writeIdentityField(platform::db::Database& db,
     platform::db::Error error;
     if (!roster.update(&error))
         roster.cancelUpdate();
-    result.stored = textOf(roster.value(field));
+    result.stored = platform::db::textOf(roster.value(field));
     return result;
 }
 

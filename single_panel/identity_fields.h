@@ -19,8 +19,6 @@ inline const QString kDescriptionField = QStringLiteral("Description");
 QString cutToFieldSize(const QString& text, int size);
 // The value a box stores: its text, or Null when it is empty.
 QVariant storedValueOf(const QString& boxText);
-// The text of a stored value: empty for Null.
-QString textOf(const QVariant& stored);
 
 struct IdentityWrite {
     bool cut = false; // the box held more characters than the field takes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printed_page.h"
 #include "platform/serial_line.h"
 #include "program_tables/data_log_sampler.h"
 #include "program_tables/external_program.h"
@@ -22,6 +23,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 class MDIFrm;
 class QAction;
@@ -151,6 +154,21 @@ public:
     void FillTableNameLists();
     void CmbTableName_Click(int index);
     void CmbTableName_Change(int index);
+    // The table store on the page shown (main_frm_table_store.cpp): Toolbar2's buttons, saving
+    // and deleting saved tables, ".xls" files, printing.
+    void Toolbar2_ButtonClick(int button);
+    void Toolbar2_MouseMove();
+    void SaveTable();
+    void DeleteTable();
+    void ExportTableToXls();
+    void ImportTableFromXls();
+    void PrintProgramTable();
+    void PrintExternalTable();
+    void PrintPresetTable();
+    void PrintDataLog();
+    // Where the prints go instead of the printer (a test's recording page); null: the printer,
+    // or a PDF file when there is none.
+    platform::PrintedPage* printTarget = nullptr;
 
     // Front panel (PollHost): what the poll cycle shows.
     void DrawReadout() override;
@@ -199,6 +217,12 @@ private:
     void connectProgramTables();
     void connectTransferButtons();
     void connectTableNameLists();
+    void connectTableStore();
+    // Runs one print job on the printer (or printTarget) and tells the user where a PDF file went
+    // or that the document could not be produced.
+    void print(const std::function<bool(platform::PrintedPage&)>& job);
+    // The file dialog's name between uses (MainFrm.Dialog's FileName).
+    QString DialogFileName;
     // The program grids' procedures, one for the three grids.
     program_tables::ProgramGridView* gridView(program_tables::GridKind kind) const;
     program_tables::CellEditorBox* cellEditor(program_tables::GridKind kind) const;

@@ -4,6 +4,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/database.h"
 #include "platform/twips_colour.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
@@ -39,8 +40,8 @@ std::optional<single_panel::RosterEntry> MainFrm::rosterEntry(const QString& add
         !DefModule::RsMultiPS->findFirst(QStringLiteral("AddressID"), address))
         return std::nullopt;
     return single_panel::RosterEntry{
-        single_panel::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField)),
-        single_panel::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField))};
+        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField)),
+        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField))};
 }
 
 void MainFrm::switchSampler(bool on) {

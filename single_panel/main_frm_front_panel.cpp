@@ -11,7 +11,7 @@
 #include "single_panel/mouse_stepping.h"
 #include "single_panel/panel_pictures.h"
 #include "single_panel/seven_segment.h"
-#include "single_panel/stroke_display.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -114,7 +114,7 @@ void MainFrm::DrawReadout() {
 void MainFrm::DrawSetValue(int index, bool highlight) {
     if (!window_)
         return;
-    single_panel::StrokeDisplay* display = window_->LcdPSetVC[index == 0 ? 0 : 1];
+    stroke_glyphs::StrokeDisplay* display = window_->LcdPSetVC[index == 0 ? 0 : 1];
     // A stepped value shows at once, before the poll cycle sends it.
     if (display->draw(single_panel::setValueStrokes(index == 0 ? state.SetVText : state.SetCText),
                       highlight ? single_panel::kSetValueHighlightPen
@@ -176,7 +176,7 @@ void MainFrm::LcdOutput_Click() {
 void MainFrm::LcdPSetVC_MouseMove(int index) {
     if (!window_)
         return;
-    single_panel::StrokeDisplay* display = window_->LcdPSetVC[index];
+    stroke_glyphs::StrokeDisplay* display = window_->LcdPSetVC[index];
     display->setToolTip(shell::plainToolTip(single_panel::setValueTooltip(state, index, MStr)));
     if (display->penValue() == single_panel::kSetValuePlainPen)
         DrawSetValue(index, true);

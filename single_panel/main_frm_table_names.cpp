@@ -6,8 +6,10 @@
 #include "platform/database.h"
 #include "shell/def_module.h"
 #include "single_panel/table_name_lists.h"
+#include "table_store/table_saving.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,6 +18,9 @@
 namespace {
 
 using single_panel::Page;
+using table_store::kLogPage;
+using table_store::kPresetPage;
+using table_store::kProgramPage;
 
 // The pages before Setting have a name list; Setting has none.
 constexpr int kListPages = int(Page::Setting);
@@ -30,6 +35,7 @@ void MainFrm::connectTableNameLists() {
         connect(w.CmbTableName[i], &QComboBox::editTextChanged, this,
                 [this, i] { CmbTableName_Change(i); });
     }
+    connectTableStore();
 }
 
 void MainFrm::UpdateTableButtons() {
@@ -83,34 +89,81 @@ void MainFrm::FillTableNameLists() {
     UpdateTableButtons();
 }
 
-void MainFrm::CmbTableName_Click(int) {
+void MainFrm::CmbTableName_Click(int index) {
     if (!window_)
         return;
     UpdateTableButtons();
     MainFrmWindow& w = *window_;
-    // Always the list of the page shown; the Setting page has none.
-    const int page = w.Tab1->currentIndex();
+    // The list's own page: the connect sequence resets lists of pages that are not shown.
+    const int page = index;
     if (page < 0 || page >= kListPages)
         return;
     const QString text = w.CmbTableName[page]->currentText();
-    if (single_panel::namesStoredTable(text)) {
-        // Opening a stored table comes with the table store.
+    if (!single_panel::namesStoredTable(text)) {
+        w.TextTableD[page]->clear();
+        if (text == single_panel::kUntitled && !state.Connected) {
+            if (page == int(Page::InternalTimedProgram)) {
+                w.gridP.cutToHeader();
+                w.showGrid(w.gridP, w.FGridP);
+            } else if (page == int(Page::InternalPresetMemory)) {
+                // The preset selectors go with the presets.
+                w.gridM.cutToHeader();
+                w.showGrid(w.gridM, w.FGridM);
+            }
+        }
+        if (page == int(Page::DataLog)) {
+            // Choosing "Now" redraws the chart with the live log.
+            w.Option2[0]->click();
+            w.Option2[1]->setEnabled(false);
+        }
         return;
     }
-    w.TextTableD[page]->clear();
-    if (text == single_panel::kUntitled && !state.Connected) {
-        if (page == int(Page::InternalTimedProgram)) {
-            w.gridP.cutToHeader();
-            w.showGrid(w.gridP, w.FGridP);
-        } else if (page == int(Page::InternalPresetMemory)) {
-            // The preset selectors go with the presets.
-            w.gridM.cutToHeader();
-            w.showGrid(w.gridM, w.FGridM);
-        }
+    if (!DefModule::Db)
+        return;
+    platform::db::Database& db = *DefModule::Db;
+    const QString fullName = table_store::fullTableName(page, text);
+    if (const auto entry = table_store::catalogueEntry(db, fullName)) {
+        w.TextTableD[page]->setText(entry->Description.isNull() ? QString()
+                                                                : entry->Description.toString());
     }
-    if (page == int(Page::DataLog)) {
-        // Choosing "Now" redraws the chart with the live log.
-        w.Option2[0]->click();
-        w.Option2[1]->setEnabled(false);
+    // A listed name without its table loads nothing: the page stays as it was.
+    const auto rows = table_store::readTableRows(db, page, fullName);
+    if (!rows)
+        return;
+    switch (page) {
+    case int(Page::InternalTimedProgram):
+        table_store::loadProgramRows(w.gridP, *rows);
+        w.showGrid(w.gridP, w.FGridP);
+        CheckProgramTable();
+        break;
+    case int(Page::ExternalTimedProgram):
+        table_store::loadExternalRows(w.gridE, *rows, [&w](int step, bool ticked) {
+            w.OutputCK[std::size_t(step)]->setTristate(false);
+            w.OutputCK[std::size_t(step)]->setChecked(ticked);
+        });
+        w.showGrid(w.gridE, w.FGridE);
+        CheckExternalTable();
+        PlaceOutputChecks();
+        break;
+    case int(Page::InternalPresetMemory):
+        if (!table_store::loadPresetRows(w.gridM, *rows))
+            return;
+        w.showGrid(w.gridM, w.FGridM);
+        CheckPresetTable();
+        break;
+    default:
+        if (!table_store::loadLogRows(state.LoadedLog.values, *rows))
+            return;
+        if (const auto entry = table_store::catalogueEntry(db, fullName)) {
+            table_store::takeCatalogueEntry(*entry, {state.LoadedLogName, state.LoadedLogDate,
+                                                     state.LoadedLogTime, state.LoadedLogInterval,
+                                                     state.LoadedLogDescription});
+        }
+        w.Option2[1]->setEnabled(true);
+        if (w.Option2[1]->isChecked())
+            DrawChart();
+        else
+            w.Option2[1]->setChecked(true);
+        break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/twips_colour.h"
 #include "program_tables/axis_ranges.h"
+#include "single_panel/seven_segment.h"
 #include "single_panel/window_layout.h"
 
 #include <QAction>
@@ -95,12 +96,12 @@ void MainFrmWindow::buildFrontPanel() {
     LCD->setMouseTracking(true);
     LCD->setAutoFillBackground(true);
     LCD->setPalette(QPalette(platform::colourFromValue(0x808080)));
-    PD = new single_panel::StrokeDisplay(single_panel::kReadoutScale,
-                                         single_panel::kReadoutPenPixels, LCD);
+    PD = new stroke_glyphs::StrokeDisplay(single_panel::kReadoutScale,
+                                          single_panel::kReadoutPenPixels, LCD);
     PD->setGeometry(twipsToPixelRect(single_panel::kReadoutBox));
     for (int i = 0; i < 2; ++i) {
-        LcdPSetVC[i] = new single_panel::StrokeDisplay(single_panel::kSetValueScale,
-                                                       single_panel::kSetValuePenPixels, LCD);
+        LcdPSetVC[i] = new stroke_glyphs::StrokeDisplay(single_panel::kSetValueScale,
+                                                        single_panel::kSetValuePenPixels, LCD);
         LcdPSetVC[i]->setGeometry(twipsToPixelRect(single_panel::kSetValueBox[i]));
     }
     ImageOnOff = plainLabel(LCD, {1800, 1500, 600, 400});

@@ -5,7 +5,7 @@
 #include "program_tables/program_grid_view.h"
 #include "program_tables/trend_chart_view.h"
 #include "single_panel/connect_rules.h"
-#include "single_panel/stroke_display.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include <QWidget>
 
@@ -46,13 +46,13 @@ public:
 
     // PC front panel.
     QFrame* PictureBack = nullptr;
-    QFrame* LCD = nullptr;                     // the display area
-    single_panel::StrokeDisplay* PD = nullptr; // readout: volts, amperes, power or line 3
-    std::array<single_panel::StrokeDisplay*, 2> LcdPSetVC{}; // set-value displays
-    QLabel* ImageOnOff = nullptr;                            // output switch picture
-    QLabel* LcdOutput = nullptr;                             // its caption
-    std::array<QLabel*, 2> LcdMd{};                          // 0 "I - const", 1 "V - const"
-    QLabel* LcdTimer = nullptr;                              // the supply's program timer
+    QFrame* LCD = nullptr;                      // the display area
+    stroke_glyphs::StrokeDisplay* PD = nullptr; // readout: volts, amperes, power or line 3
+    std::array<stroke_glyphs::StrokeDisplay*, 2> LcdPSetVC{}; // set-value displays
+    QLabel* ImageOnOff = nullptr;                             // output switch picture
+    QLabel* LcdOutput = nullptr;                              // its caption
+    std::array<QLabel*, 2> LcdMd{};                           // 0 "I - const", 1 "V - const"
+    QLabel* LcdTimer = nullptr;                               // the supply's program timer
     QLabel* Image1_2 = nullptr;    // Image1(2): shown while no Internal Timed Program runs
     QLabel* ImageLock = nullptr;   // remote-mode picture
     QLabel* LcdRemote = nullptr;   // "REMOTE"

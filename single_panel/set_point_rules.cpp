@@ -16,28 +16,10 @@ bool currentInRange(double c, float maxC) {
     return c >= 0.01 && toSingle(c) <= maxC;
 }
 
-QString currentRangeStart(float maxC, const MStrRecord& t) {
-    return t.Current + t.must_be + " 0.01 - " + platform::shortestText(maxC) + " " + t.and1;
-}
-
 } // namespace
 
 double setPointValue(const QString& text) {
     return normalisedNumber(text);
-}
-
-QString voltageRangeMessage(float uvl, const MStrRecord& t) {
-    return t.Voltage + t.must_be + " 1 - " + platform::shortestText(uvl) + " " + t.and1 + " 1 " +
-           t.digit_of_precision;
-}
-
-QString currentRangeMessageOnEnter(float maxC, const MStrRecord& t) {
-    return currentRangeStart(maxC, t) + " 2 " + t.digit_of_precision;
-}
-
-// The closing words of this message are fixed and do not follow the language.
-QString currentRangeMessageOnLeave(float maxC, const MStrRecord& t) {
-    return currentRangeStart(maxC, t) + " 2 digit o precision .";
 }
 
 bool liveTestPasses(const QString& voltText, const QString& currText, float uvl, float maxC) {

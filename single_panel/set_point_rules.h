@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/m_str.h"
+#include "shell/set_point_messages.h"
 
 #include <QString>
 
@@ -21,11 +22,10 @@ inline constexpr std::uint32_t kInvalidBoxColour = 0x0;
 // The value of a box: the number its text begins with once "," or "." is a ".".
 double setPointValue(const QString& text);
 
-// The range messages, from the texts of the current language (MStr::Voltage, MStr::Current,
-// MStr::must_be, MStr::and1, MStr::digit_of_precision); the limit is written as a plain number.
-QString voltageRangeMessage(float uvl, const MStrRecord& t);
-QString currentRangeMessageOnEnter(float maxC, const MStrRecord& t);
-QString currentRangeMessageOnLeave(float maxC, const MStrRecord& t);
+// The range messages (shared with the multi-supply panel).
+using shell::currentRangeMessageOnEnter;
+using shell::currentRangeMessageOnLeave;
+using shell::voltageRangeMessage;
 
 // The live test run on every key release in either box: true colours both boxes valid and
 // enables both Set buttons, false colours them black and disables both.

@@ -9,65 +9,15 @@ namespace single_panel {
 
 namespace {
 
-enum class Segment { A, B, C, D, E, F, G };
-
 bool isDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-Stroke segmentStroke(Segment s, double x, double y0, double l) {
-    const double xr = x + l, ym = y0 + l, yb = y0 + 2 * l;
-    switch (s) {
-    case Segment::A:
-        return {Stroke::Kind::Line, {x, y0}, {xr, y0}};
-    case Segment::B:
-        return {Stroke::Kind::Line, {xr, y0}, {xr, ym}};
-    case Segment::C:
-        return {Stroke::Kind::Line, {xr, ym}, {xr, yb}};
-    case Segment::D:
-        return {Stroke::Kind::Line, {x, yb}, {xr, yb}};
-    case Segment::E:
-        return {Stroke::Kind::Line, {x, ym}, {x, yb}};
-    case Segment::F:
-        return {Stroke::Kind::Line, {x, y0}, {x, ym}};
-    case Segment::G:
-        return {Stroke::Kind::Line, {x, ym}, {xr, ym}};
-    }
-    return {};
 }
 
 } // namespace
 
 StrokeList glyphStrokes(QChar c, double x, double y0, double l) {
-    using S = Segment;
-    const auto seg = [&](S s) { return segmentStroke(s, x, y0, l); };
-    // The right side (b and c) and the outlines are single strokes, as the panel draws them.
-    const Stroke right{Stroke::Kind::Line, {x + l, y0}, {x + l, y0 + 2 * l}};
-    const Stroke whole{Stroke::Kind::Box, {x, y0}, {x + l, y0 + 2 * l}};
-    switch (c.unicode()) {
-    case u'0':
-        return {whole};
-    case u'1':
-        return {right};
-    case u'2':
-        return {seg(S::A), seg(S::G), seg(S::D), seg(S::B), seg(S::E)};
-    case u'3':
-        return {seg(S::A), seg(S::G), seg(S::D), right};
-    case u'4':
-        return {seg(S::F), seg(S::G), right};
-    case u'5':
-        return {seg(S::A), seg(S::G), seg(S::D), seg(S::F), seg(S::C)};
-    case u'6':
-        return {{Stroke::Kind::Box, {x, y0 + l}, {x + l, y0 + 2 * l}}, seg(S::F), seg(S::A)};
-    case u'7':
-        return {seg(S::A), right};
-    case u'8':
-        return {whole, seg(S::G)};
-    case u'9':
-        return {{Stroke::Kind::Box, {x, y0}, {x + l, y0 + l}}, seg(S::C), seg(S::D)};
-    default:
-        return {};
-    }
+    return stroke_glyphs::glyphStrokes(c, {x, x + l, y0, y0 + l, y0 + 2 * l},
+                                       stroke_glyphs::frontPanelGlyphs());
 }
 
 StrokeList lineStrokes(QStringView text, double y0, const DisplayGeometry& g) {

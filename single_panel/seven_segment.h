@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stroke_glyphs/strokes.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -9,15 +11,9 @@
 
 namespace single_panel {
 
-// One pen stroke of a seven-segment drawing, in the user scale of its display box.
-struct Stroke {
-    enum class Kind { Line, Box, Dot };
-    Kind kind = Kind::Line;
-    QPointF from; // Line: start; Box: top-left corner; Dot: the dot
-    QPointF to;   // Line: end; Box: bottom-right corner; Dot: the dot again
-    bool operator==(const Stroke&) const = default;
-};
-using StrokeList = std::vector<Stroke>;
+// The panel's drawings are stroke lists of the shared seven-segment glyphs.
+using stroke_glyphs::Stroke;
+using stroke_glyphs::StrokeList;
 
 // Where the digits of one display stand, in its user units.
 struct DisplayGeometry {
@@ -48,7 +44,8 @@ inline constexpr std::uint32_t kSetValuePlainPen = 0x0;
 inline constexpr int kReadoutPenPixels = 3;
 inline constexpr int kSetValuePenPixels = 2;
 
-// Strokes of one character drawn at (x, y0); blanks and characters without a glyph give none.
+// Strokes of one front-panel character in the cell L wide and 2L high at (x, y0); blanks and
+// characters without a glyph give none.
 StrokeList glyphStrokes(QChar c, double x, double y0, double segment);
 
 // Strokes of a text drawn as one line from the first character place at height y0. Digits and

@@ -13,10 +13,6 @@ constexpr int kPrefixLength = 2;
 
 } // namespace
 
-bool namesStoredTable(const QString& listText) {
-    return !listText.isEmpty() && listText != kUntitled;
-}
-
 std::optional<int> listPageOf(const QVariant& tableName, const QVariant& tableType,
                               const QVariant& description) {
     if (tableName.isNull() || tableName.toString().isEmpty())

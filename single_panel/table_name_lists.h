@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table_store/stored_tables.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,11 +18,10 @@ namespace single_panel {
 // The name lists CmbTableName(0 to 3) of the single-supply window, one per page that holds a
 // table, filled from the catalogue of stored tables (DescriptionT).
 
-// Item 0 of every list: no stored table is chosen.
-inline const QString kUntitled = QStringLiteral("(Untitle)");
-
-// A list text that names a stored table: neither "(Untitle)" nor empty.
-bool namesStoredTable(const QString& listText);
+// Item 0 of every list ("(Untitle)": no stored table is chosen), and whether a list text names a
+// stored table (neither "(Untitle)" nor empty).
+using table_store::kUntitled;
+using table_store::namesStoredTable;
 
 // The list a catalogue row is shown in: TableType "0" to "2" the page of that number, "3" the
 // data-log page unless the row is a group log (Description exactly "GroupLog"). Rows of any other

@@ -1,5 +1,7 @@
 #include "table_store/stored_tables.h"
 
+#include "platform/database.h"
+
 #include <array>
 
 namespace table_store {
@@ -26,10 +28,6 @@ std::vector<ColumnKind> storedColumns(GridKind kind) {
     return {ColumnKind::Voltage, ColumnKind::Current, ColumnKind::Minute, ColumnKind::Second};
 }
 
-QString cellText(const QVariant& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 QVariant at(const StoredRow& row, qsizetype index) {
     return index < row.size() ? row[index] : QVariant();
 }
@@ -41,7 +39,7 @@ QStringList rowCells(GridKind kind, int position, const StoredRow& row) {
         cells << QString(); // the select column under the preset button
     cells << QString::number(position);
     for (qsizetype f = 0; f < qsizetype(storedColumns(kind).size()); ++f)
-        cells << cellText(at(row, f));
+        cells << platform::db::textOf(at(row, f));
     return cells;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "program_tables/data_log.h"
+#include "program_tables/pages.h"
 #include "program_tables/program_grid.h"
 
 #include <QString>
@@ -15,11 +16,12 @@
 // names, fields and rows, and how rows are made from and put back into the grids and logs.
 namespace table_store {
 
-inline constexpr int kProgramPage = 0;  // Internal Timed Program, "P_" tables
-inline constexpr int kExternalPage = 1; // External Timed Program, "E_"
-inline constexpr int kPresetPage = 2;   // Internal Preset Memory, "M_"
-inline constexpr int kLogPage = 3;      // Data Log, "L_"
-inline constexpr int kTablePages = 4;   // pages 0 to 3 hold a table; page 4 (Setting) none
+// The pages of Tab1 that hold a table, by their tab index; Setting holds none.
+inline constexpr int kProgramPage = int(program_tables::Page::InternalTimedProgram);  // "P_"
+inline constexpr int kExternalPage = int(program_tables::Page::ExternalTimedProgram); // "E_"
+inline constexpr int kPresetPage = int(program_tables::Page::InternalPresetMemory);   // "M_"
+inline constexpr int kLogPage = int(program_tables::Page::DataLog);                   // "L_"
+inline constexpr int kTablePages = int(program_tables::Page::Setting);
 
 // The catalogue's TableName holds 50 characters, two of them the prefix.
 inline constexpr int kMaxNameLength = 48;

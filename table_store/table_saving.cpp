@@ -1,5 +1,7 @@
 #include "table_store/table_saving.h"
 
+#include "table_store/catalogue.h"
+
 namespace table_store {
 
 using platform::db::Database;
@@ -7,62 +9,8 @@ using platform::db::Error;
 
 namespace {
 
-const QString kCatalogue = QStringLiteral("DescriptionT");
-const QString kCatalogueQuery =
-    QStringLiteral("SELECT * FROM \"DescriptionT\" WHERE \"TableName\" = ?");
-const QString kCatalogueDelete =
-    QStringLiteral("DELETE FROM \"DescriptionT\" WHERE \"TableName\" = ?");
-
-// A transaction that rolls back unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(Database& db) : db_(db) {}
-    ~Transaction() {
-        if (open_)
-            db_.rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool begin(Error* error) { return open_ = db_.begin(error); }
-    bool commit(Error* error) {
-        if (!db_.commit(error))
-            return false;
-        open_ = false;
-        return true;
-    }
-
-private:
-    Database& db_;
-    bool open_ = false;
-};
-
 SaveOutcome failed(const QString& message) {
     return {SaveStatus::Failed, message, {}};
-}
-
-bool writeCatalogueRow(Database& db, const SaveRequest& request, const QString& fullName,
-                       Error* error) {
-    const auto rs = db.openQuery(kCatalogueQuery, {fullName}, error);
-    if (!rs)
-        return false;
-    if (rs->recordCount() > 0) {
-        rs->moveFirst();
-        rs->edit();
-    } else {
-        rs->addNew();
-    }
-    Error refused;
-    rs->setValue(QStringLiteral("TableName"), fullName);
-    rs->setValue(QStringLiteral("TableType"), tableTypeOf(request.page));
-    rs->setValue(QStringLiteral("Sampling"), request.sampling);
-    rs->setValue(QStringLiteral("Date"), request.now.date());
-    rs->setValue(QStringLiteral("Time"), request.now.time());
-    // A description the field cannot hold keeps what the field held (Null in a new row).
-    rs->setValue(QStringLiteral("Description"),
-                 request.description.isEmpty() ? QVariant() : QVariant(request.description),
-                 &refused);
-    return rs->update(error);
 }
 
 } // namespace
@@ -90,7 +38,7 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
     if (request.replaceExisting) {
         if (db.hasTable(fullName) && !db.dropTable(fullName, &error))
             return failed(error.message);
-        if (db.execute(kCatalogueDelete, {fullName}, &error) < 0)
+        if (!deleteCatalogueRows(db, fullName, &error))
             return failed(error.message);
     }
     // Only a refused create is a name the database does not take; the rows below go into the
@@ -115,7 +63,10 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
         if (!table->update(&error))
             return failed(error.message);
     }
-    if (!writeCatalogueRow(db, request, fullName, &error))
+    if (!writeCatalogueRow(db,
+                           {fullName, tableTypeOf(request.page), request.sampling, request.now,
+                            request.description},
+                           &error))
         return failed(error.message);
     if (!transaction.commit(&error))
         return failed(error.message);
@@ -141,14 +92,14 @@ DeleteOutcome deleteTable(Database& db, const QString& fullName) {
     Error error;
     Transaction transaction(db);
     if (!transaction.begin(&error) || !db.dropTable(fullName, &error) ||
-        db.execute(kCatalogueDelete, {fullName}, &error) < 0 || !transaction.commit(&error))
+        !deleteCatalogueRows(db, fullName, &error) || !transaction.commit(&error))
         return {DeleteStatus::Failed, error.message};
     return {DeleteStatus::Deleted, {}};
 }
 
 std::optional<CatalogueEntry> catalogueEntry(Database& db, const QString& fullName) {
     Error error;
-    const auto rs = db.openQuery(kCatalogueQuery, {fullName}, &error);
+    const auto rs = openCatalogueRows(db, fullName, &error);
     if (!rs || rs->recordCount() == 0)
         return std::nullopt;
     rs->moveFirst();
@@ -166,7 +117,7 @@ void takeCatalogueEntry(const CatalogueEntry& entry, LoadedLogFields f) {
         f.LoadedLogTime = QDateTime(QDate(1899, 12, 30), entry.Time.toTime());
     if (!entry.Sampling.isNull())
         f.LoadedLogInterval = entry.Sampling.toInt();
-    f.LoadedLogDescription = entry.Description.isNull() ? QString() : entry.Description.toString();
+    f.LoadedLogDescription = platform::db::textOf(entry.Description);
 }
 
 } // namespace table_store

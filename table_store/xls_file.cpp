@@ -12,7 +12,6 @@ namespace table_store::xls {
 
 namespace {
 
-constexpr char16_t kTab = u'\t';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 constexpr char16_t kQuote = u'"';
@@ -22,46 +21,9 @@ constexpr int kProgramDigits = 15; // significant digits of a program page's num
 constexpr int kSampleDigits = 7;   // of a log sample's
 constexpr double kMilli = 1000;
 
-// A finite value rounded to `significant` digits, written positionally: no exponent, no
-// trailing zeros after the point, no point without a fraction.
+// A finite value rounded to `significant` digits, written positionally.
 QString positionalText(double value, int significant) {
-    std::array<char, 32> sci{};
-    const auto res = std::to_chars(sci.data(), sci.data() + sci.size(), value,
-                                   std::chars_format::scientific, significant - 1);
-    // "-d.ddddde+XX": the sign, the digits and the exponent.
-    const char* p = sci.data();
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    std::array<char, 24> digits{};
-    int count = 0;
-    for (; *p != 'e'; ++p) {
-        if (*p != '.')
-            digits[std::size_t(count++)] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent);
-    while (count > 0 && digits[std::size_t(count - 1)] == '0')
-        --count;
-    if (count == 0)
-        return QStringLiteral("0");
-    QString out;
-    out.reserve(count + std::abs(exponent) + 3);
-    if (negative)
-        out += u'-';
-    if (exponent < 0) {
-        out += QStringLiteral("0.");
-        out += QString(-exponent - 1, u'0');
-        for (int i = 0; i < count; ++i)
-            out += QLatin1Char(digits[std::size_t(i)]);
-        return out;
-    }
-    for (int i = 0; i <= exponent || i < count; ++i) {
-        if (i == exponent + 1)
-            out += u'.';
-        out += i < count ? QLatin1Char(digits[std::size_t(i)]) : QLatin1Char('0');
-    }
-    return out;
+    return platform::significantText(value, significant);
 }
 
 bool isLineEnd(QChar c) {

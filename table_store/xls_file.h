@@ -13,6 +13,9 @@
 // files) decides where its reading stops. Numbers use "." whatever the locale.
 namespace table_store::xls {
 
+// The field separator of every line the files hold.
+inline constexpr char16_t kTab = u'\t';
+
 // Lines of an exchange file: fields separated by one TAB, every line ended by CR LF, the text
 // in the file's code page (a character it cannot hold is written as "?"). Nothing is quoted.
 class XlsWriter {

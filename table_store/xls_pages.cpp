@@ -16,7 +16,6 @@ using program_tables::ProgramGrid;
 
 namespace {
 
-constexpr char16_t kTab = u'\t';
 const QString kNoValue = QStringLiteral("-1000"); // a value field a data line lacks
 
 QString rowName(GridKind kind, int row) {
@@ -234,6 +233,7 @@ std::variant<LogImport, ImportFailure> parseLogFile(const QByteArray& file) {
     reader.next(); // the address line
     reader.next(); // the title line
     LogImport import;
+    import.samples.reserve(std::size_t(program_tables::kLogSamples));
     while (const auto record = reader.next()) {
         const QString& text = record->text;
         if (text.isEmpty() || text.front() == u'T')

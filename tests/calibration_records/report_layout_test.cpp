@@ -14,7 +14,7 @@ using Kind = PageOperation::Kind;
 
 namespace {
 
-constexpr double kWidth = 203.2; // Letter less 6.35 mm margins
+constexpr double kLetterWidth = 203.2; // Letter less 6.35 mm margins
 constexpr double kRight = 193.2;
 
 TEST(ReportChecksTest, TheFirstEmptyHeaderBoxIsReported) {
@@ -63,7 +63,7 @@ TEST(ReportChecksTest, EveryModeButZeroNeedsTheSerialReadFromTheSupply) {
 }
 
 TEST(ReportGeometryTest, ColumnLinesOfA203MillimetreWidth) {
-    const ReportGeometry g = reportGeometry(kWidth, u"40"_qs);
+    const ReportGeometry g = reportGeometry(kLetterWidth, u"40"_qs);
     EXPECT_FLOAT_EQ(g.pageLeft, 10);
     EXPECT_FLOAT_EQ(g.pageRight, 193.2f);
     EXPECT_FLOAT_EQ(g.plotWidth, 183.2f);
@@ -84,16 +84,16 @@ TEST(ReportGeometryTest, ColumnLinesOfA203MillimetreWidth) {
 
 class ReportPageTest : public ::testing::Test {
 protected:
-    RecordingPage page{kWidth, 266.7};
+    RecordingPage page{kLetterWidth, 266.7};
     ReportInputs in = fortySpotReport();
-    ReportGeometry g = reportGeometry(kWidth, u"40"_qs);
+    ReportGeometry g = reportGeometry(kLetterWidth, u"40"_qs);
 };
 
 TEST_F(ReportPageTest, TheHeaderTextsWithTheirFontsAndPlaces) {
     in.passed = false;
     printReportHeader(page, g, in);
     const auto centred = [](const QString& t, double pt) {
-        return (kWidth - recordedWidth(t, pt)) / 2;
+        return (kLetterWidth - recordedWidth(t, pt)) / 2;
     };
     const auto right = [](const QString& t, double pt) { return kRight - recordedWidth(t, pt); };
     const QString ambient = u"Ambient Temp : 25 Deg C"_qs;

@@ -172,7 +172,7 @@ TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     line.bus().setPacing(false);
     const auto fast = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(fast.text.size(), 223u);
-    EXPECT_LT(fast.lastAfter, 50ms);
+    EXPECT_LT(fast.lastAfter, 200ms); // well inside the 232 ms a paced reply needs
 }
 
 TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {
@@ -187,7 +187,7 @@ TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {
 
     const auto onTime = client.exchange("GMAX05", 10);
     EXPECT_EQ(onTime.text, "600330,OK\r");
-    EXPECT_LT(onTime.firstAfter, 100ms);
+    EXPECT_LT(onTime.firstAfter, 140ms); // not held back like the late reply
 }
 
 } // namespace

@@ -40,8 +40,11 @@ void RawLine::send(const std::string& bytes) {
 RawLine::Reply RawLine::exchange(const std::string& frame, std::size_t awaited,
                                  std::chrono::milliseconds timeout) {
     flush();
+    // Times count from before the write: a client held up after writing must not make the
+    // reply look faster than the line can carry it.
+    const auto start = Clock::now();
     send(frame + "\r");
-    return collect(awaited, timeout, Clock::now());
+    return collect(awaited, timeout, start);
 }
 
 RawLine::Reply RawLine::collect(std::size_t awaited, std::chrono::milliseconds timeout,

@@ -25,6 +25,9 @@ struct FakeMultiHost : multi_panel::MultiHost {
     int paints = 0;
     std::vector<bool> pointer; // every change of the busy pointer
     std::map<int, multi_panel::AxisLabels> labels;
+    bool open = true;           // what stillOpen() answers while the opening is live
+    std::vector<int> intervals; // every interval the poll timer was given, ms
+    int redraws = 0;
 
     QCoro::Task<QString> MultiFutComm(QString address, protocol::Request request,
                                       protocol::CallSite site) override {
@@ -38,6 +41,11 @@ struct FakeMultiHost : multi_panel::MultiHost {
         ++eventRuns;
         co_return;
     }
+    bool stillOpen(const supply_session::OpeningToken& opening) override {
+        return opening && opening->live() && open;
+    }
+    void setPollInterval(int milliseconds) override { intervals.push_back(milliseconds); }
+    void DrawTrendPlots() override { ++redraws; }
     bool pollTimerEnabled() const override { return pollTimer; }
     void setPollTimerEnabled(bool enabled) override { pollTimer = enabled; }
     void showAxisLabels(int slot, const multi_panel::AxisLabels& shown) override {

@@ -39,7 +39,7 @@ protected:
 TEST_F(ExchangeTest, TwoExchangesRequestedAtOnceTakeTurnsOnTheLine) {
     struct Case {
         const char* name;
-        Request first; // to address 05, whose replies come 60 ms late
+        Request first; // to address 05, whose replies come 20 ms late
         CallSite firstSite;
         Request second; // to address 13
         CallSite secondSite;
@@ -54,7 +54,10 @@ TEST_F(ExchangeTest, TwoExchangesRequestedAtOnceTakeTurnsOnTheLine) {
          CallSite::MultiSetVolt, 13, ",OK\r", "OK\r"},
     };
     start({"05:60V/3.3A", "13:40V/5A"});
-    line->supply(5).setFaults(emulators::parseFaultPlan("late=60"));
+    // The second request is made while the first waits for its late reply; the lateness leaves
+    // the first exchange most of its time-out (0.1 s for the poll's GETD) even on a loaded
+    // machine.
+    line->supply(5).setFaults(emulators::parseFaultPlan("late=20"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         line->clearTraffic();

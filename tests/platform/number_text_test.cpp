@@ -188,6 +188,27 @@ TEST(NumberTextTest, ShortestAndPlainTexts) {
         EXPECT_EQ(plainText(c.value), QString::fromUtf8(c.text)) << c.text;
 }
 
+TEST(NumberTextTest, SignificantTextsArePositional) {
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {double(12.34f), 7, "12.34"},
+        {-1, 7, "-1"},
+        {0, 7, "0"},
+        {-0.0, 7, "0"},
+        {1.23456789, 7, "1.234568"},
+        {0.00005, 7, "0.00005"},
+        {1e20, 7, "100000000000000000000"},
+        {12345678, 7, "12345680"},
+        {99.99999, 6, "100"},
+        {double(0.1f), 7, "0.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(significantText(c.value, c.digits), QString::fromUtf8(c.text)) << c.text;
+}
+
 TEST(NumberTextTest, ShortestTextOfAFloatReadsBackToTheSameFloat) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::uint32_t> bits;

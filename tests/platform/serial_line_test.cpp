@@ -373,6 +373,58 @@ TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
     }
 }
 
+// Further reads of one exchange: one write, then reads that each await the count afresh,
+// share one deadline and keep the line's turn.
+TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
+    struct Case {
+        const char* name;
+        QList<QByteArray> parts; // sent by the device after the frame, 30 ms apart
+        int awaited;
+        QList<QByteArray> reads; // what each read takes
+        std::chrono::milliseconds atLeast, below;
+    };
+    const Case cases[] = {
+        // A reply split in two arrives whole in the first read, well before the deadline.
+        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, 1000ms},
+        // "0" then silence: the second read waits out the deadline, the others take nothing at
+        // once.
+        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, 1000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> reads;
+        int writtenMeanwhile = 0;
+        const SerialLine::FurtherReads further{3, [&](const QByteArray& read) {
+                                                   reads.append(read);
+                                                   writtenMeanwhile += pty.unread();
+                                                   // stop at a whole number, as a caller would
+                                                   return !read.endsWith("4\n");
+                                               }};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        auto task = line.exchange(":READ?\n", c.awaited, 300ms, {}, further);
+        auto queued = line.exchange("NEXT\n", 1, 50ms);
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= 7; }));
+        ASSERT_EQ(pty.receive(7, 0ms), ":READ?\n");
+        for (const QByteArray& part : c.parts) {
+            ASSERT_TRUE(pty.send(part));
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(30ms);
+            waitUntil([&] { return !pause.isActive(); });
+        }
+        const QByteArray last = runTask(std::move(task));
+        const auto took = std::chrono::milliseconds(elapsed.elapsed());
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(last, c.reads.last());
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(writtenMeanwhile, 0) << "no second write while the reads run";
+        runTask(std::move(queued));
+        EXPECT_EQ(pty.receive(5, 1s), "NEXT\n") << "the next exchange writes after the reads";
+    }
+}
+
 TEST(SerialLineLifetime, DestroyingTheLineEndsWaitingExchanges) {
     struct Case {
         const char* name;

@@ -1,6 +1,7 @@
 #include "program_tables/cell_commit.h"
 #include "program_tables/grid_navigation.h"
 #include "shell/m_str.h"
+#include "tests/program_tables/grid_kind_names.h"
 #include "tests/program_tables/grid_rows.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@ namespace {
 
 using test::gridOf;
 
-constexpr GridKind P = GridKind::Program;
-constexpr GridKind E = GridKind::External;
-constexpr GridKind M = GridKind::Preset;
+using namespace grid_kind_names;
 
 const SupplyLimits kLimits{30.0f, 5.0f};
 const SupplyLimits kNoSupply{0.0f, 0.0f};

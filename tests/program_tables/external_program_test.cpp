@@ -161,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{kOff, true, true}, PictureCase{kOffHover, true, true},
                       PictureCase{kNoItem, true, false}, PictureCase{kOn, false, true},
                       PictureCase{kOnHover, false, true}, PictureCase{kOff, false, false},
-                      PictureCase{kOffHover, false, false}, PictureCase{kNoItem, false, false}));
+                      PictureCase{kOffHover, false, false}, PictureCase{kNoItem, false, false}),
+    [](const auto& info) {
+        const int item = info.param.item;
+        const std::string picture = item == kOn         ? "On"
+                                    : item == kOnHover  ? "OnHover"
+                                    : item == kOff      ? "Off"
+                                    : item == kOffHover ? "OffHover"
+                                                        : "NoPicture";
+        return picture + (info.param.ticked ? "Ticked" : "Unticked");
+    });
 
 TEST_F(ExternalStepping, HeldUpStepIsTimedAgainFromTheTickThatFindsItStillDue) {
     ASSERT_TRUE(start({{"00", "05"}, {"00", "10"}}, 1));

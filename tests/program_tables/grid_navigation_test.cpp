@@ -1,4 +1,5 @@
 #include "program_tables/grid_navigation.h"
+#include "tests/program_tables/grid_kind_names.h"
 #include "tests/program_tables/grid_rows.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,7 @@ namespace {
 
 using test::gridOf;
 
-constexpr GridKind P = GridKind::Program;
-constexpr GridKind E = GridKind::External;
-constexpr GridKind M = GridKind::Preset;
+using namespace grid_kind_names;
 
 ProgramGrid fullGrid(GridKind kind) {
     return kind == M ? gridOf(M, 9, {"05.0", "1.00"})

@@ -19,7 +19,7 @@ void PrintTo(const InternalRunView& view, std::ostream* out) {
 
 namespace {
 
-using E = InternalRunEvent;
+using RE = InternalRunEvent;
 constexpr RunCaption kRun = RunCaption::Run;
 constexpr RunCaption kStop = RunCaption::Stop;
 
@@ -31,34 +31,34 @@ const InternalRunView kStopUnconfirmed{kStop, false, false};
 
 struct Transition {
     InternalRunView from;
-    E event;
+    RE event;
     bool internalPage;
     InternalRunView to;
 };
 
 TEST(InternalRunState, Transitions) {
     const std::vector<Transition> table{
-        {kIdle, E::UploadBegins, true, kUploading},
-        {kUploading, E::RunpAcknowledged, true, kStarted},
-        {kUploading, E::RunpUnanswered, true, kStartUnconfirmed},
-        {kStarted, E::StopAcknowledged, true, kIdle},
-        {kStarted, E::StopUnanswered, true, kStopUnconfirmed},
-        {kStopUnconfirmed, E::StopAcknowledged, true, kIdle},
+        {kIdle, RE::UploadBegins, true, kUploading},
+        {kUploading, RE::RunpAcknowledged, true, kStarted},
+        {kUploading, RE::RunpUnanswered, true, kStartUnconfirmed},
+        {kStarted, RE::StopAcknowledged, true, kIdle},
+        {kStarted, RE::StopUnanswered, true, kStopUnconfirmed},
+        {kStopUnconfirmed, RE::StopAcknowledged, true, kIdle},
         // The timer lit: the program runs, whatever the flag says, on any page.
-        {kStartUnconfirmed, E::TimerLit, true, kStarted},
-        {kStopUnconfirmed, E::TimerLit, true, kStopUnconfirmed},
-        {kIdle, E::TimerLit, false, {kStop, false, true}},
-        {kStarted, E::TimerLit, true, kStarted},
+        {kStartUnconfirmed, RE::TimerLit, true, kStarted},
+        {kStopUnconfirmed, RE::TimerLit, true, kStopUnconfirmed},
+        {kIdle, RE::TimerLit, false, {kStop, false, true}},
+        {kStarted, RE::TimerLit, true, kStarted},
         // The timer dark ends a Stop only on the program's own page.
-        {kStarted, E::TimerDark, true, kIdle},
-        {kStopUnconfirmed, E::TimerDark, true, kIdle},
-        {kStarted, E::TimerDark, false, kStarted},
-        {kStartUnconfirmed, E::TimerDark, true, kStartUnconfirmed},
-        {kIdle, E::TimerDark, true, kIdle},
+        {kStarted, RE::TimerDark, true, kIdle},
+        {kStopUnconfirmed, RE::TimerDark, true, kIdle},
+        {kStarted, RE::TimerDark, false, kStarted},
+        {kStartUnconfirmed, RE::TimerDark, true, kStartUnconfirmed},
+        {kIdle, RE::TimerDark, true, kIdle},
         // Coming back to page 0 shows the flag.
-        {kStartUnconfirmed, E::PageShown, true, kStarted},
-        {kStopUnconfirmed, E::PageShown, true, {kRun, false, false}},
-        {kStartUnconfirmed, E::PageShown, false, kStartUnconfirmed},
+        {kStartUnconfirmed, RE::PageShown, true, kStarted},
+        {kStopUnconfirmed, RE::PageShown, true, {kRun, false, false}},
+        {kStartUnconfirmed, RE::PageShown, false, kStartUnconfirmed},
     };
     for (const Transition& t : table) {
         EXPECT_EQ(nextInternalRun(t.from, t.event, t.internalPage), t.to)
@@ -70,19 +70,19 @@ TEST(InternalRunState, Transitions) {
 TEST(InternalRunState, UnconfirmedStatesAreResolvedByTheTimer) {
     // A start the supply did not take: Run until the page is shown again, then a dark timer
     // on page 0 ends it.
-    InternalRunView view = nextInternalRun(kUploading, E::RunpUnanswered, true);
-    view = nextInternalRun(view, E::TimerDark, true);
+    InternalRunView view = nextInternalRun(kUploading, RE::RunpUnanswered, true);
+    view = nextInternalRun(view, RE::TimerDark, true);
     EXPECT_EQ(view, kStartUnconfirmed);
-    view = nextInternalRun(view, E::PageShown, true);
-    view = nextInternalRun(view, E::TimerDark, true);
+    view = nextInternalRun(view, RE::PageShown, true);
+    view = nextInternalRun(view, RE::TimerDark, true);
     EXPECT_EQ(view, kIdle);
 
     // A stop the supply did not take: Stop while the timer is lit, until the program ends.
-    view = nextInternalRun(kStarted, E::StopUnanswered, true);
-    view = nextInternalRun(view, E::TimerLit, true);
+    view = nextInternalRun(kStarted, RE::StopUnanswered, true);
+    view = nextInternalRun(view, RE::TimerLit, true);
     EXPECT_EQ(view.caption, kStop);
     EXPECT_FALSE(view.controlsEnabled);
-    EXPECT_EQ(nextInternalRun(view, E::TimerDark, true), kIdle);
+    EXPECT_EQ(nextInternalRun(view, RE::TimerDark, true), kIdle);
 }
 
 } // namespace

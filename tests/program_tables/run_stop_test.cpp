@@ -217,6 +217,7 @@ TEST_F(RunStopTest, ProgramWithoutAnEndRowUploadsAllTwentySteps) {
 }
 
 struct StopCase {
+    const char* name;
     QStringList replies;
     int stops;
     RunCaption caption;
@@ -242,10 +243,13 @@ TEST_P(InternalStop, FlagFollowsTheAttemptCaptionAndControlsTheReply) {
     EXPECT_EQ(window.tableButtonUpdates, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, InternalStop,
-                         ::testing::Values(StopCase{{kOk}, 1, RunCaption::Run, true},
-                                           StopCase{{"", "", "", "OK?"}, 4, RunCaption::Run, true},
-                                           StopCase{{}, 4, RunCaption::Stop, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Replies, InternalStop,
+    ::testing::Values(
+        StopCase{"AcknowledgedAtOnce", {kOk}, 1, RunCaption::Run, true},
+        StopCase{"AcknowledgedOnTheFourthTry", {"", "", "", "OK?"}, 4, RunCaption::Run, true},
+        StopCase{"NeverAnswered", {}, 4, RunCaption::Stop, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunStopTest, NothingHappensWithoutAConnectionOrWithAnotherCaption) {
     window.gridP = gridOf(GridKind::Program, kProgram);

@@ -107,7 +107,7 @@ protected:
     TableTransfer transfer{{v.Connected, v.LastReply}, host};
 };
 
-const QString kProgram = getpReply("1234500530");
+const QString kGetpReply = getpReply("1234500530");
 const QString kPresets = getmReply("050100");
 
 TEST_F(TableTransferTest, ReadsTryTwiceAndFillOnlyFromAnAcceptedReply) {
@@ -119,15 +119,15 @@ TEST_F(TableTransferTest, ReadsTryTwiceAndFillOnlyFromAnAcceptedReply) {
         const char* voltage; // row 1 afterwards
     };
     const Case cases[] = {
-        {"program at once", true, {kProgram}, {"GETP", "show P", "check P"}, "12.3"},
+        {"program at once", true, {kGetpReply}, {"GETP", "show P", "check P"}, "12.3"},
         {"program at the second try",
          true,
-         {kProgram.left(222), kProgram},
+         {kGetpReply.left(222), kGetpReply},
          {"GETP", "GETP", "show P", "check P"},
          "12.3"},
         {"program never",
          true,
-         {kProgram.left(222), kProgram.left(221)},
+         {kGetpReply.left(222), kGetpReply.left(221)},
          {"GETP", "GETP", "check P"},
          "22.2"},
         {"presets at once", false, {kPresets}, {"GETM", "show M", "selectors", "check M"}, "05.0"},
@@ -167,7 +167,7 @@ TEST_F(TableTransferTest, ReadFromPsTakesItsStepsInOrderOnEachPage) {
         SCOPED_TRACE(int(c.page));
         host.steps.clear();
         host.page = c.page;
-        host.replies["GETP"] = {kProgram};
+        host.replies["GETP"] = {kGetpReply};
         host.replies["GETM"] = {kPresets};
         runTask(transfer.CmdRS_Click());
         EXPECT_EQ(host.steps, c.steps);
@@ -180,7 +180,7 @@ TEST_F(TableTransferTest, RunStaysOffAfterAReadWhoseFirstStepHasNoTime) {
     EXPECT_TRUE(host.steps.contains("run off"));
     EXPECT_FALSE(host.steps.contains("run on"));
     v.Connected = false;
-    host.replies["GETP"] = {kProgram};
+    host.replies["GETP"] = {kGetpReply};
     host.steps.clear();
     runTask(transfer.CmdRS_Click());
     EXPECT_FALSE(host.steps.contains("run on")) << "not while no supply is connected";
@@ -235,7 +235,7 @@ TEST_F(TableTransferTest, ASaveThatCannotBeSentSaysWhyAndSendsNothing) {
 
 TEST_F(TableTransferTest, ATransferWhoseSupplyChangesTouchesNothingMore) {
     host.afterExchange = [this](const QString&) { *host.current = false; };
-    host.replies["GETP"] = {kProgram};
+    host.replies["GETP"] = {kGetpReply};
     runTask(transfer.CmdRS_Click());
     EXPECT_EQ(host.steps, QStringList({"wait for the line 200 ms", "poll off", "busy", "run off",
                                        "buttons off", "GETP"}))

@@ -1,6 +1,7 @@
 // The printed chart's walk, mapping, visibility test and clipping.
 
 #include "program_tables/trend_chart_printed.h"
+#include "tests/support/sample_logs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,14 @@ namespace {
 
 // A log of `samples` readings of 10 V and 1 A, -1 at `gaps`, the end mark after the last sample
 // unless the log is full.
-LogValues logOf(int samples, std::set<int> gaps = {}) {
-    LogValues log{};
-    for (int i = 0; i < kLogSamples; ++i) {
-        const bool gap = gaps.count(i) > 0;
-        log[0][i] = gap ? kNoReading : 10.0f;
-        log[1][i] = gap ? kNoReading : 1.0f;
-    }
-    if (samples < kLogSamples) {
-        log[0][samples] = kLogEnd;
-        log[1][samples] = kLogEnd;
-    }
-    return log;
+LogValues printedLog(int samples, const std::set<int>& gaps = {}) {
+    const auto gap = [&](int i) { return gaps.count(i) > 0; };
+    return test_support::sampleLog(
+        samples, [&](int i) { return gap(i) ? kNoReading : 10.0f; },
+        [&](int i) { return gap(i) ? kNoReading : 1.0f; });
 }
 
-std::vector<int> range(int first, int last, std::set<int> without = {}) {
-    std::vector<int> v;
-    for (int i = first; i <= last; ++i)
-        if (!without.count(i))
-            v.push_back(i);
-    return v;
-}
+using test_support::indexRange;
 
 // The data-log chart's frame on a landscape page 266.7 mm wide.
 const PlotFrame kFrame{30, 40, 216.7, 165};
@@ -45,25 +33,27 @@ TEST(PrintedChart, TheWalkDrawsTheSegmentsOfThePrintedWindow) {
         std::vector<int> segments;
     };
     const Case cases[] = {
-        {"50 samples, 0-600 s at 3 s: up to the end mark", logOf(50), printedWalk(3, 0, 600),
-         range(0, 48)},
-        {"a sample without reading at 5", logOf(50, {5}), printedWalk(3, 0, 600),
-         range(0, 48, {4, 5})},
-        {"ends on samples: 0-120 s at 3 s", logOf(kLogSamples), printedWalk(3, 0, 120),
-         range(0, 39)},
+        {"50 samples, 0-600 s at 3 s: up to the end mark", printedLog(50), printedWalk(3, 0, 600),
+         indexRange(0, 48)},
+        {"a sample without reading at 5", printedLog(50, {5}), printedWalk(3, 0, 600),
+         indexRange(0, 48, {4, 5})},
+        {"ends on samples: 0-120 s at 3 s", printedLog(kLogSamples), printedWalk(3, 0, 120),
+         indexRange(0, 39)},
         // 10 and 70 fall between samples: the window widens to 7-73 s.
-        {"ends between samples: 10-70 s at 3 s", logOf(kLogSamples), printedWalk(3, 10, 70),
-         range(3, 23)},
-        {"a negative start on a sample", logOf(kLogSamples), printedWalk(3, -30, 30), range(0, 9)},
-        {"a negative start between samples", logOf(kLogSamples), printedWalk(3, -10, 30),
-         range(0, 9)},
-        {"full log over its whole age", logOf(kLogSamples), printedWalk(1, 0, 100000),
-         range(0, 1799)},
-        {"the walk ends after TE - 1", logOf(kLogSamples), printedWalk(1, 0, 2), range(0, 1)},
-        {"an interval of 0", logOf(kLogSamples), printedWalk(0, 0, 120), {}},
-        {"a window of zero length", logOf(kLogSamples), printedWalk(3, 60, 60), {}},
-        {"an empty log", logOf(0), printedWalk(3, 0, 120), {}},
-        {"screen rule: one interval before the start", logOf(kLogSamples),
+        {"ends between samples: 10-70 s at 3 s", printedLog(kLogSamples), printedWalk(3, 10, 70),
+         indexRange(3, 23)},
+        {"a negative start on a sample", printedLog(kLogSamples), printedWalk(3, -30, 30),
+         indexRange(0, 9)},
+        {"a negative start between samples", printedLog(kLogSamples), printedWalk(3, -10, 30),
+         indexRange(0, 9)},
+        {"full log over its whole age", printedLog(kLogSamples), printedWalk(1, 0, 100000),
+         indexRange(0, 1799)},
+        {"the walk ends after TE - 1", printedLog(kLogSamples), printedWalk(1, 0, 2),
+         indexRange(0, 1)},
+        {"an interval of 0", printedLog(kLogSamples), printedWalk(0, 0, 120), {}},
+        {"a window of zero length", printedLog(kLogSamples), printedWalk(3, 60, 60), {}},
+        {"an empty log", printedLog(0), printedWalk(3, 0, 120), {}},
+        {"screen rule: one interval before the start", printedLog(kLogSamples),
          screenWalk(3,
                     [] {
                         ChartRanges r;
@@ -71,7 +61,16 @@ TEST(PrintedChart, TheWalkDrawsTheSegmentsOfThePrintedWindow) {
                         r.ChartTEnd = 180;
                         return r;
                     }()),
-         range(19, 60)},
+         indexRange(19, 60)},
+        // The multi-supply panel's plots: a segment overlapping the window, ends excluded.
+        {"overlap rule: 30-90 s at 20 s", printedLog(kLogSamples), overlapWalk(20, 30, 90),
+         indexRange(1, 4)},
+        {"overlap rule: 30-90 s at 10 s", printedLog(kLogSamples), overlapWalk(10, 30, 90),
+         indexRange(3, 8)},
+        {"overlap rule: a 60 s window at 60 s", printedLog(kLogSamples), overlapWalk(60, 0, 60),
+         indexRange(0, 0)},
+        {"overlap rule: up to the end mark", printedLog(50, {5}), overlapWalk(1, 0, 100000),
+         indexRange(0, 48, {4, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +145,7 @@ TEST(PrintedChart, ClipSegmentRunsItsSevenStepsInOrder) {
 }
 
 TEST(PrintedChart, TracesComeClippedInVoltageCurrentPowerOrder) {
-    LogValues log = logOf(5);
+    LogValues log = printedLog(5);
     log[0][1] = 50; // above the 0-40 V range: its two segments are cut at the top edge
     ChartRanges levels;
     levels.ChartCMax = 5;

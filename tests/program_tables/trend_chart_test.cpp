@@ -1,6 +1,7 @@
 #include "program_tables/data_log_sampler.h"
 #include "program_tables/trend_chart_painter.h"
 #include "program_tables/trend_chart_view.h"
+#include "tests/support/sample_logs.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,18 +16,11 @@ namespace {
 
 // A log of `samples` readings (volts = 10 + i % 7, amperes = 1), gaps of -1 at `gaps`, the end
 // mark after the last sample unless the log is full.
-LogValues logOf(int samples, std::set<int> gaps = {}) {
-    LogValues log{};
-    for (int i = 0; i < kLogSamples; ++i) {
-        const bool gap = gaps.count(i) > 0;
-        log[0][i] = gap ? kNoReading : float(10 + i % 7);
-        log[1][i] = gap ? kNoReading : 1.0f;
-    }
-    if (samples < kLogSamples) {
-        log[0][samples] = kLogEnd;
-        log[1][samples] = kLogEnd;
-    }
-    return log;
+LogValues chartLog(int samples, const std::set<int>& gaps = {}) {
+    const auto gap = [&](int i) { return gaps.count(i) > 0; };
+    return test_support::sampleLog(
+        samples, [&](int i) { return gap(i) ? kNoReading : float(10 + i % 7); },
+        [&](int i) { return gap(i) ? kNoReading : 1.0f; });
 }
 
 ChartRanges window(int start, int end) {
@@ -43,13 +37,7 @@ std::vector<int> indicesOf(const std::vector<TraceSegment>& segments) {
     return indices;
 }
 
-std::vector<int> range(int first, int last, std::set<int> without = {}) {
-    std::vector<int> v;
-    for (int i = first; i <= last; ++i)
-        if (!without.count(i))
-            v.push_back(i);
-    return v;
-}
+using test_support::indexRange;
 
 struct SegmentCase {
     const char* name;
@@ -62,25 +50,27 @@ struct SegmentCase {
 TEST(TrendChart, SegmentsInsideTheTimeWindow) {
     const SegmentCase cases[] = {
         // The segment from 120 s to 123 s is kept and cut at the left edge.
-        {"window 0-120 s at 3 s", logOf(kLogSamples), 3, window(0, 120), range(0, 40)},
+        {"window 0-120 s at 3 s", chartLog(kLogSamples), 3, window(0, 120), indexRange(0, 40)},
         // From age 57 s (cut at the right edge) to age 180 s.
-        {"window 60-180 s", logOf(kLogSamples), 3, window(60, 180), range(19, 60)},
-        {"gap at sample 5", logOf(kLogSamples, {5}), 3, window(0, 120), range(0, 40, {4, 5})},
-        {"empty log", logOf(0), 3, window(0, 120), {}},
-        {"end mark after 50 samples", logOf(50), 3, window(0, 600), range(0, 48)},
-        {"first sample without reading", logOf(10, {0}), 1, window(0, 120), range(1, 8)},
-        {"negative start", logOf(kLogSamples), 10, window(-30, 50), range(0, 5)},
-        {"full log, window over all", logOf(kLogSamples), 3, window(0, 5400), range(0, 1799)},
-        {"window past the log's age", logOf(kLogSamples), 60, window(200000, 300000), {}},
-        {"extreme window ends", logOf(kLogSamples), 60, window(INT32_MIN, INT32_MAX),
-         range(0, 1799)},
+        {"window 60-180 s", chartLog(kLogSamples), 3, window(60, 180), indexRange(19, 60)},
+        {"gap at sample 5", chartLog(kLogSamples, {5}), 3, window(0, 120),
+         indexRange(0, 40, {4, 5})},
+        {"empty log", chartLog(0), 3, window(0, 120), {}},
+        {"end mark after 50 samples", chartLog(50), 3, window(0, 600), indexRange(0, 48)},
+        {"first sample without reading", chartLog(10, {0}), 1, window(0, 120), indexRange(1, 8)},
+        {"negative start", chartLog(kLogSamples), 10, window(-30, 50), indexRange(0, 5)},
+        {"full log, window over all", chartLog(kLogSamples), 3, window(0, 5400),
+         indexRange(0, 1799)},
+        {"window past the log's age", chartLog(kLogSamples), 60, window(200000, 300000), {}},
+        {"extreme window ends", chartLog(kLogSamples), 60, window(INT32_MIN, INT32_MAX),
+         indexRange(0, 1799)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(indicesOf(chartSegments(c.log, c.interval, c.ranges)), c.indices) << c.name;
 }
 
 TEST(TrendChart, SegmentLinesScaleEachTraceIntoItsRange) {
-    LogValues log = logOf(3);
+    LogValues log = chartLog(3);
     log[0][0] = 12.0f, log[1][0] = 1.5f; // 18 W
     log[0][1] = 40.0f, log[1][1] = 5.0f; // every axis's maximum
     ChartRanges r = window(0, 120);
@@ -105,7 +95,7 @@ TEST(TrendChart, ZeroOrNegativeSpansFallBackToTheDefaults) {
     EXPECT_EQ(chartScale(window(60, 180)), (UserScale{180, 10, 60, 0}));
     ChartRanges flat = window(0, 120);
     flat.ChartVMax = flat.ChartCMax = flat.ChartWMax = 0;
-    for (const auto& s : chartSegments(logOf(5), 3, flat))
+    for (const auto& s : chartSegments(chartLog(5), 3, flat))
         for (const QLineF& line : s.lines)
             EXPECT_TRUE(std::isfinite(line.y1()) && std::isfinite(line.y2()));
 }
@@ -176,7 +166,7 @@ TEST(TrendChart, RenderedTracesStandWhereTheReadingsPutThem) {
 }
 
 TEST(TrendChart, PaintingCutsLinesAtTheTargetsEdges) {
-    LogValues log = logOf(kLogSamples);
+    LogValues log = chartLog(kLogSamples);
     for (int i = 0; i < kLogSamples; ++i)
         log[0][i] = i % 2 ? 100.0f : 0.0f; // far above and at the bottom of 0-40 V
     QImage image(300, 200, QImage::Format_RGB32);

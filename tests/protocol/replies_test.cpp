@@ -90,6 +90,36 @@ TEST(RepliesTest, GmaxRatings) {
     EXPECT_EQ(roster->ratedAmpsTimes100, 500);
 }
 
+// Both forms of the 10 A rating, and the three-digit "100" read as 10 A only for the 20 V
+// model: every other rating reads as the field layout says.
+TEST(RepliesTest, GmaxTenAmpForms) {
+    const struct {
+        const char* reply;
+        std::optional<int> volts;
+        std::optional<int> amps;
+    } cases[] = {
+        {"200100,OK\r", 200, 1000}, // three-digit form of 20 V / 10 A
+        {"2001000OK\r", 200, 1000}, // four-digit form
+        {"205100,OK\r", 205, 1000}, // 20.5 V: still the 20 V model
+        {"209100,OK\r", 209, 1000},         {"210100,OK\r", 210, 100}, // 21 V: 1 A as written
+        {"199100,OK\r", 199, 100},          {"400100,OK\r", 400, 100},
+        {"200099,OK\r", 200, 99},           {"200500,OK\r", 200, 500},
+        {"600330,OK\r", 600, 330},          {"2000100OK\r", 200, 100}, // four digits say 1 A
+        {"2a0100,OK\r", std::nullopt, 100}, {"200a00,OK\r", 200, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const auto gmax = parseGmax(c.reply);
+        ASSERT_TRUE(gmax);
+        EXPECT_EQ(gmax->ratedVoltsTimes10, c.volts);
+        EXPECT_EQ(gmax->ratedAmpsTimes100, c.amps);
+    }
+    // The roster's six characters follow the same rule.
+    const auto roster = parseGmax("200100", acceptance::kGmaxRatings);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->ratedAmpsTimes100, 1000);
+}
+
 TEST(RepliesTest, GovpLeadingNumber) {
     const struct {
         const char* reply;

@@ -133,6 +133,7 @@ TEST_F(ControlDatabaseTest, OnlyTheMissingTableIsCreated) {
 // The start-up reads CommPort, ThumbnailW and ThumbnailH; each missing, unreadable or (for the
 // port) out-of-range value gives its default for the run, and no row is added.
 struct SettingCase {
+    const char* name;
     const char* object;
     std::optional<const char*> property; // nothing: the row is deleted
     double expected;
@@ -161,16 +162,23 @@ TEST_P(StartSettingsTest, ReadsTheRowOrGivesTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StartSettingsTest,
-    ::testing::Values(SettingCase{"CommPort", "16", 16}, SettingCase{"CommPort", " 7 ", 7},
-                      SettingCase{"CommPort", "2.5", 2}, SettingCase{"CommPort", "3.5", 4},
-                      SettingCase{"CommPort", "17", 1}, SettingCase{"CommPort", "0", 1},
-                      SettingCase{"CommPort", "COM4", 1}, SettingCase{"CommPort", "", 1},
-                      SettingCase{"CommPort", std::nullopt, 1},
-                      SettingCase{"ThumbnailW", "40.5", 40.5},
-                      SettingCase{"ThumbnailW", "wide", 20}, SettingCase{"ThumbnailW", "1e999", 20},
-                      SettingCase{"ThumbnailW", std::nullopt, 20},
-                      SettingCase{"ThumbnailH", "12", 12}, SettingCase{"ThumbnailH", "", 15},
-                      SettingCase{"ThumbnailH", std::nullopt, 15}));
+    ::testing::Values(SettingCase{"CommPort16", "CommPort", "16", 16},
+                      SettingCase{"CommPortWithBlanks", "CommPort", " 7 ", 7},
+                      SettingCase{"CommPortHalfRoundsToEvenDown", "CommPort", "2.5", 2},
+                      SettingCase{"CommPortHalfRoundsToEvenUp", "CommPort", "3.5", 4},
+                      SettingCase{"CommPortAbove16", "CommPort", "17", 1},
+                      SettingCase{"CommPortZero", "CommPort", "0", 1},
+                      SettingCase{"CommPortNotANumber", "CommPort", "COM4", 1},
+                      SettingCase{"CommPortEmpty", "CommPort", "", 1},
+                      SettingCase{"CommPortRowMissing", "CommPort", std::nullopt, 1},
+                      SettingCase{"ThumbnailWFraction", "ThumbnailW", "40.5", 40.5},
+                      SettingCase{"ThumbnailWNotANumber", "ThumbnailW", "wide", 20},
+                      SettingCase{"ThumbnailWTooLarge", "ThumbnailW", "1e999", 20},
+                      SettingCase{"ThumbnailWRowMissing", "ThumbnailW", std::nullopt, 20},
+                      SettingCase{"ThumbnailH12", "ThumbnailH", "12", 12},
+                      SettingCase{"ThumbnailHEmpty", "ThumbnailH", "", 15},
+                      SettingCase{"ThumbnailHRowMissing", "ThumbnailH", std::nullopt, 15}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A database VKT cannot use ends the start with a message that names the file and never shows
 // the password, and with a non-zero exit code.
@@ -208,7 +216,18 @@ TEST_P(UnusableDatabaseTest, StartEndsWithAMessageNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableDatabaseTest,
                          ::testing::Values(Unusable::WrongPassword, Unusable::Damaged,
-                                           Unusable::FolderMissing));
+                                           Unusable::FolderMissing),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                             case Unusable::WrongPassword:
+                                 return "WrongPassword";
+                             case Unusable::Damaged:
+                                 return "Damaged";
+                             case Unusable::FolderMissing:
+                                 return "FolderMissing";
+                             }
+                             return "Unknown";
+                         });
 
 } // namespace
 } // namespace shell_test

@@ -11,7 +11,7 @@
 #include "shell/plain_text.h"
 #include "single_panel/panel_pictures.h"
 #include "single_panel/seven_segment.h"
-#include "single_panel/stroke_display.h"
+#include "stroke_glyphs/stroke_display.h"
 
 #include "tests/support/wait_until.h"
 
@@ -27,7 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using single_panel::StrokeDisplay;
+using stroke_glyphs::StrokeDisplay;
 
 class FrontPanelTest : public PanelTest {
 protected:

@@ -66,7 +66,7 @@ TEST_F(IdentityFieldsTest, TextIsCutToTheFieldAndEmptyIsStoredAsNull) {
         EXPECT_EQ(written->cut, c.cut);
         const QVariant field = storedField("07", c.field);
         EXPECT_EQ(field.isNull(), c.stored.isEmpty());
-        EXPECT_EQ(textOf(field), c.stored);
+        EXPECT_EQ(platform::db::textOf(field), c.stored);
     }
 }
 

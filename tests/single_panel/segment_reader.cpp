@@ -1,6 +1,6 @@
 #include "segment_reader.h"
 
-#include "single_panel/seven_segment_painter.h"
+#include "stroke_glyphs/stroke_painter.h"
 
 #include <array>
 
@@ -41,7 +41,7 @@ QString readDisplayLine(const QImage& image, const QRectF& scale,
                         const single_panel::DisplayGeometry& g, double y0, int places,
                         const QColor& background) {
     const QTransform toPixels =
-        single_panel::userScaleTransform(scale, QRectF(QPointF(), QSizeF(image.size())));
+        stroke_glyphs::userScaleTransform(scale, QRectF(QPointF(), QSizeF(image.size())));
     const QRgb bg = background.rgb();
     QString text;
     for (int place = 0; place < places; ++place) {

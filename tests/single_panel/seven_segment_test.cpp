@@ -1,6 +1,6 @@
 #include "platform/twips_colour.h"
 #include "single_panel/seven_segment.h"
-#include "single_panel/seven_segment_painter.h"
+#include "stroke_glyphs/stroke_painter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +13,9 @@
 #include <string>
 
 using namespace single_panel;
+using stroke_glyphs::paintStrokes;
+using stroke_glyphs::strokePen;
+using stroke_glyphs::userScaleTransform;
 
 namespace {
 

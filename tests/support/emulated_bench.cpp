@@ -4,19 +4,6 @@
 
 namespace test_support {
 
-namespace {
-
-std::vector<std::string> texts(const EmulatedBus::Entries& entries,
-                               emulators::TrafficEntry::Direction direction) {
-    std::vector<std::string> list;
-    for (const auto& e : entries)
-        if (e.direction == direction)
-            list.push_back(e.text);
-    return list;
-}
-
-} // namespace
-
 EmulatedBench::EmulatedBench(const std::vector<std::string>& supplies,
                              emulators::BusOptions busOptions, emulators::MeterOptions meterOptions)
     : EmulatedBus(supplies, std::move(busOptions)) {
@@ -52,11 +39,11 @@ void EmulatedBench::openTerminals() {
 }
 
 std::vector<std::string> EmulatedBench::meterLines() const {
-    return texts(meterTraffic(), emulators::TrafficEntry::Direction::Received);
+    return trafficTexts(meterTraffic(), emulators::TrafficEntry::Direction::Received);
 }
 
 std::vector<std::string> EmulatedBench::meterAnswers() const {
-    return texts(meterTraffic(), emulators::TrafficEntry::Direction::Sent);
+    return trafficTexts(meterTraffic(), emulators::TrafficEntry::Direction::Sent);
 }
 
 bool EmulatedBench::waitForMeterTraffic(const std::function<bool(const Entries&)>& condition,
@@ -67,7 +54,8 @@ bool EmulatedBench::waitForMeterTraffic(const std::function<bool(const Entries&)
 bool EmulatedBench::waitForMeterLines(std::size_t count, std::chrono::milliseconds timeout) const {
     return waitForMeterTraffic(
         [count](const Entries& entries) {
-            return texts(entries, emulators::TrafficEntry::Direction::Received).size() >= count;
+            return trafficTexts(entries, emulators::TrafficEntry::Direction::Received).size() >=
+                   count;
         },
         timeout);
 }

@@ -13,16 +13,16 @@ std::vector<emulators::SupplyConfig> parsed(const std::vector<std::string>& supp
     return configs;
 }
 
-std::vector<std::string> texts(const EmulatedBus::Entries& entries,
-                               emulators::TrafficEntry::Direction direction) {
+} // namespace
+
+std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
+                                      emulators::TrafficEntry::Direction direction) {
     std::vector<std::string> list;
     for (const auto& e : entries)
         if (e.direction == direction)
             list.push_back(e.text);
     return list;
 }
-
-} // namespace
 
 EmulatedBus::EmulatedBus(const std::vector<std::string>& supplies, emulators::BusOptions options)
     : bus_(std::make_unique<emulators::SupplyBus>(parsed(supplies), std::move(options))) {}
@@ -45,11 +45,11 @@ void EmulatedBus::pointComPort(int n) {
 }
 
 std::vector<std::string> EmulatedBus::receivedFrames() const {
-    return texts(traffic(), emulators::TrafficEntry::Direction::Received);
+    return trafficTexts(traffic(), emulators::TrafficEntry::Direction::Received);
 }
 
 std::vector<std::string> EmulatedBus::sentReplies() const {
-    return texts(traffic(), emulators::TrafficEntry::Direction::Sent);
+    return trafficTexts(traffic(), emulators::TrafficEntry::Direction::Sent);
 }
 
 bool EmulatedBus::waitForTraffic(const std::function<bool(const Entries&)>& condition,
@@ -60,7 +60,8 @@ bool EmulatedBus::waitForTraffic(const std::function<bool(const Entries&)>& cond
 bool EmulatedBus::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const {
     return waitForTraffic(
         [count](const Entries& entries) {
-            return texts(entries, emulators::TrafficEntry::Direction::Received).size() >= count;
+            return trafficTexts(entries, emulators::TrafficEntry::Direction::Received).size() >=
+                   count;
         },
         timeout);
 }

@@ -59,4 +59,8 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };
 
+// The texts of the entries that went in one direction, oldest first.
+std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
+                                      emulators::TrafficEntry::Direction direction);
+
 } // namespace test_support

@@ -2,6 +2,7 @@
 
 #include "table_store/log_print.h"
 #include "table_store/table_print.h"
+#include "tests/support/sample_logs.h"
 
 #include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
@@ -206,15 +207,9 @@ TEST(TablePrint, PresetMarksAndExternalOutputBoxes) {
 }
 
 // A live log of `samples` readings of 20 V and 2 A (40 W), the end mark after them.
-LogValues liveLog(int samples) {
-    LogValues log{};
-    for (int i = 0; i < program_tables::kLogSamples; ++i) {
-        log[0][std::size_t(i)] = 20;
-        log[1][std::size_t(i)] = 2;
-    }
-    log[0][std::size_t(samples)] = program_tables::kLogEnd;
-    log[1][std::size_t(samples)] = program_tables::kLogEnd;
-    return log;
+LogValues flatLog(int samples) {
+    return test_support::sampleLog(
+        samples, [](int) { return 20.0f; }, [](int) { return 2.0f; });
 }
 
 DataLogPrint livePrint(const LogValues& log, std::int32_t start, std::int32_t end) {
@@ -246,7 +241,7 @@ std::vector<PageOperation> traces(const RecordingPage& page, const QColor& colou
 const QColor kVoltage(192, 192, 0), kCurrent(255, 0, 0), kPower(0, 192, 0);
 
 TEST(LogPrint, TheLivePageHeadingScalesAndFrame) {
-    const LogValues log = liveLog(50);
+    const LogValues log = flatLog(50);
     DataLogPrint p = livePrint(log, 0, 600);
     p.supplyLocation = "Lab 2";
     RecordingPage page(203.2, 266.7); // landscape: 266.7 x 203.2
@@ -310,7 +305,7 @@ TEST(LogPrint, TheLivePageHeadingScalesAndFrame) {
 }
 
 TEST(LogPrint, GapsClippingAndTheChoiceOfLog) {
-    LogValues log = liveLog(50);
+    LogValues log = flatLog(50);
     log[0][5] = program_tables::kNoReading;
     log[1][5] = program_tables::kNoReading;
     RecordingPage page(203.2, 266.7);
@@ -321,7 +316,7 @@ TEST(LogPrint, GapsClippingAndTheChoiceOfLog) {
     // 10-70 s at 3 s: segment 3 (9-12 s) is cut at the right edge, segment 23 (69-72 s) at the
     // left edge.
     page.clear();
-    PrintDataLog(page, livePrint(liveLog(100), 10, 70));
+    PrintDataLog(page, livePrint(flatLog(100), 10, 70));
     const auto cut = traces(page, kVoltage);
     ASSERT_EQ(cut.size(), 21u);
     EXPECT_DOUBLE_EQ(cut.front().x1, 216.7);
@@ -330,7 +325,7 @@ TEST(LogPrint, GapsClippingAndTheChoiceOfLog) {
     EXPECT_NEAR(cut.back().x1, 30 + 186.7 / 60 * 1, 1e-9);
 
     // A value above the voltage maximum is cut at the top edge.
-    LogValues high = liveLog(3);
+    LogValues high = flatLog(3);
     high[0][1] = 60;
     page.clear();
     PrintDataLog(page, livePrint(high, 0, 600));
@@ -340,7 +335,7 @@ TEST(LogPrint, GapsClippingAndTheChoiceOfLog) {
     EXPECT_DOUBLE_EQ(over[1].y1, 40);
 
     // "Log" chosen: the loaded log's name, interval and stamp, its traces.
-    const LogValues loaded = liveLog(10);
+    const LogValues loaded = flatLog(10);
     DataLogPrint p = livePrint(high, 0, 600);
     p.nowChosen = false;
     p.logChosen = true;
@@ -377,7 +372,7 @@ TEST(LogPrint, GapsClippingAndTheChoiceOfLog) {
 }
 
 TEST(LogPrint, ALongDescriptionIsShortenedToFit) {
-    const LogValues log = liveLog(3);
+    const LogValues log = flatLog(3);
     DataLogPrint p = livePrint(log, 0, 600);
     p.supplyDescription = QString(100, u'x'); // 2.47 mm a character at 14 points
     RecordingPage page(203.2, 266.7);
@@ -431,7 +426,7 @@ TEST(PdfPrint, TheSheetsReadBackFromTheirPdfFiles) {
     const QString chart = folder.filePath("chart.pdf");
     {
         platform::PrinterPage page(chart, platform::PrinterPage::Output::Pdf);
-        const LogValues log = liveLog(50);
+        const LogValues log = flatLog(50);
         ASSERT_TRUE(PrintDataLog(page, livePrint(log, 0, 600)));
     }
     const QString chartText = poppler(pdftotext, chart);

@@ -1,6 +1,7 @@
 // Saving, reopening and deleting a page's table with its catalogue row, on a real SQLCipher file.
 
 #include "table_store/table_saving.h"
+#include "tests/support/sample_logs.h"
 
 #include "tests/program_tables/grid_rows.h"
 #include "tests/table_store/store_database.h"
@@ -43,17 +44,10 @@ ProgramGrid presetGrid(int presets) {
 }
 
 // A live log of `samples` readings and garbage behind its end mark.
-LogValues liveLog(int samples) {
-    LogValues log{};
-    for (int i = 0; i < program_tables::kLogSamples; ++i) {
-        log[0][std::size_t(i)] = 12.345f + float(i) / 1000;
-        log[1][std::size_t(i)] = i % 5 == 4 ? program_tables::kNoReading : 0.001f * float(i);
-    }
-    if (samples < program_tables::kLogSamples) {
-        log[0][std::size_t(samples)] = program_tables::kLogEnd;
-        log[1][std::size_t(samples)] = program_tables::kLogEnd;
-    }
-    return log;
+LogValues savedLog(int samples) {
+    return test_support::sampleLog(
+        samples, [](int i) { return 12.345f + float(i) / 1000; },
+        [](int i) { return i % 5 == 4 ? program_tables::kNoReading : 0.001f * float(i); });
 }
 
 std::vector<StoredRow> rowsOfPage(int page) {
@@ -65,7 +59,7 @@ std::vector<StoredRow> rowsOfPage(int page) {
     case kPresetPage:
         return gridTableRows(presetGrid(9));
     default:
-        return logTableRows(liveLog(0), 3);
+        return logTableRows(savedLog(0), 3);
     }
 }
 
@@ -140,7 +134,7 @@ TEST_F(TableSavingTest, EachPageSavesItsFieldsRowsAndOneCatalogueRow) {
 }
 
 TEST_F(TableSavingTest, ALogKeepsEveryFloatAndTheValuesBehindItsEndMark) {
-    const LogValues log = liveLog(50);
+    const LogValues log = savedLog(50);
     save({kLogPage, "Night", "slow ramp", 7, kNow, false, logTableRows(log, 7)});
     const auto rows = readTableRows(*db, kLogPage, "L_Night");
     ASSERT_TRUE(rows);
@@ -353,9 +347,9 @@ TEST_F(TableSavingTest, ReopeningLoadsEachPageByItsRowCount) {
     EXPECT_EQ(presets.text(9, 1), "9");
 
     // A log needs all its 1801 rows.
-    LogValues log = liveLog(3);
+    LogValues log = savedLog(3);
     const LogValues kept = log;
-    std::vector<StoredRow> shortLog = logTableRows(liveLog(9), 3);
+    std::vector<StoredRow> shortLog = logTableRows(savedLog(9), 3);
     shortLog.pop_back();
     EXPECT_FALSE(loadLogRows(log, shortLog));
     EXPECT_EQ(log, kept);

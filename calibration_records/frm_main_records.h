@@ -1,0 +1,85 @@
+#pragma once
+
+#include "calibration_records/report_print_command.h"
+#include "calibration_records/stored_tests.h"
+#include "calibration_records/test_grid.h"
+#include "calibration_records/test_records.h"
+#include "calibration_wizard/frm_main.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace calibration_wizard {
+class FrmMainWindow;
+}
+
+namespace calibration_records {
+
+// The recalibration window's test records, stored-test browsing, statistics and report: the
+// procedures of FrmMain by their names, over FrmMain's state, its database, the test grids and
+// the window's controls. Lives as long as FrmMain; reaches the controls through FrmMain::window()
+// and touches nothing once the window is closing.
+class FrmMainRecords : public QObject {
+    Q_OBJECT
+public:
+    // The page a report prints on, for a PDF file at this path when there is no printer.
+    using ReportPageFactory =
+        std::function<std::unique_ptr<platform::PrintedPage>(const QString& pdfPath)>;
+
+    FrmMainRecords(calibration_wizard::FrmMain& frm, TestGrid& gridV, TestGrid& gridC);
+    ~FrmMainRecords() override;
+
+    // Connects the handlers of Check_SNs, Cmb_SNs, CmdReadSN, CekReport, Cmd3, TxtDate and
+    // CmdPrint.
+    void connectWindow(calibration_wizard::FrmMainWindow& window);
+    // Tests print to a page of their own; the program prints on the default printer or, without
+    // one, into the PDF file.
+    void setReportPageFactory(ReportPageFactory factory) { pageFactory_ = std::move(factory); }
+
+    // Test records.
+    std::optional<QString> SaveSnRecord();
+    std::optional<QString> LookupClientModel();
+    bool StoreTestRecord(const ReportInputs& report, QString* error);
+
+    // Stored-test browsing.
+    QCoro::Task<> Check_SNs_Click();
+    void FillStoredSerialList();
+    void Cmb_SNs_Click();
+    void Cmb_SNs_KeyUp(int key);
+    QCoro::Task<> CmdReadSN_Click();
+
+    // Test statistics.
+    void CekReport_Click();
+    void Cmd3_Click();
+    void TxtDate_GotFocus(int index);
+    void TxtDate_KeyUp(int index, int key);
+
+    // The calibration report.
+    QCoro::Task<> CmdPrint_Click();
+    // What the report prints, as the window holds it now.
+    ReportInputs reportInputs() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class PrintHost;
+    calibration_wizard::FrmMainWindow* window() const { return frm_.window(); }
+    RecordInputs recordInputs() const;
+    bool serialEntrySelected() const;
+    void showMessage(const QString& text) const;
+    OutLimits outLimits() const;
+    void loadStoredTest(const QString& serial);
+
+    calibration_wizard::FrmMain& frm_;
+    TestGrid& gridV_;
+    TestGrid& gridC_;
+    ReportPageFactory pageFactory_;
+    bool printing_ = false; // a report is being printed: a second Print is refused
+};
+
+} // namespace calibration_records

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "calibration_records/deviation_chart.h"
+#include "calibration_records/frm_main_records.h"
+#include "calibration_records/test_grid.h"
+#include "calibration_wizard/frm_main.h"
+#include "calibration_wizard/test_area_calls.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+namespace calibration_records {
+
+class DeviationChartView;
+class TestGridView;
+
+// The recalibration window's test area and records: the spot grids FGridV and FGridC with their
+// cell handlers, the spot-count choice, the arrangement of the test panels, the two deviation
+// charts with their limit boxes, and the records, browsing, statistics and report
+// (FrmMainRecords). It lives as long as the window's
+// FrmMain (the grids' data outlive the controls) and attaches its views to the window's
+// controls once they exist.
+class FrmMainTestArea : public QObject, public calibration_wizard::TestAreaCalls {
+    Q_OBJECT
+public:
+    explicit FrmMainTestArea(calibration_wizard::FrmMain& frm);
+    ~FrmMainTestArea() override;
+
+    // The test grids' data; the window's tables show them.
+    TestGrid& FGridV() { return gridV_; }
+    TestGrid& FGridC() { return gridC_; }
+    // The records, browsing, statistics and the report.
+    FrmMainRecords& records() { return records_; }
+
+    // Called by FrmMain.
+    void windowCreated(calibration_wizard::FrmMainWindow& window) override;
+    void setUpTestGrids() override;
+    QCoro::Task<> CmbSpots_Click() override;
+    void FillVoltageSpots() override;
+    void FillCurrentSpots() override;
+    void ArrangeTestPanels() override;
+    void DrawVoltageChart() override;
+    void DrawCurrentChart() override;
+    std::optional<QString> LookupClientModel() override;
+    std::optional<QString> SaveSnRecord() override;
+    QCoro::Task<> CmdPrint_Click() override;
+
+    // Cell handlers of the grids.
+    QCoro::Task<> FGridV_DblClick();
+    QCoro::Task<> FGridC_DblClick();
+    void FGridV_KeyPress(int charCode);
+    void FGridC_KeyPress(int charCode);
+    void FGridV_KeyUp(int key);
+    void FGridC_KeyUp(int key);
+    void FGridV_LeaveCell();
+    void FGridC_LeaveCell();
+
+    // The limit boxes LV(0..1), LC(0..1) and the charts' double clicks.
+    void LV_GotFocus(int index);
+    void LC_GotFocus(int index);
+    void LV_KeyUp(int index, int key);
+    void LC_KeyUp(int index, int key);
+    void LV_LostFocus(int index);
+    void LC_LostFocus(int index);
+    void PVV_DblClick();
+    void PCV_DblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Attaches the views to the window's controls when a window exists and they are new.
+    void attachViews();
+    QCoro::Task<> sendSetting(TestGrid& grid);
+    void drawChart(GridKind kind);
+    void toggleView(std::int16_t enlarged);
+
+    calibration_wizard::FrmMain& frm_;
+    TestGrid gridV_{GridKind::Voltage};
+    TestGrid gridC_{GridKind::Current};
+    FrmMainRecords records_;
+    QPointer<QWidget> attachedTo_; // the window whose controls the views show on
+    QPointer<TestGridView> viewV_, viewC_;
+    QPointer<DeviationChartView> chartV_, chartC_;
+};
+
+// The factory the window is built with.
+std::unique_ptr<calibration_wizard::TestAreaCalls> makeTestArea(calibration_wizard::FrmMain& frm);
+
+// The test area of a window built with makeTestArea (null for any other).
+FrmMainTestArea* testAreaOf(calibration_wizard::FrmMain& frm);
+
+} // namespace calibration_records

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "calibration_wizard/frm_main_state.h"
+#include "calibration_wizard/frm_main_view.h"
+#include "calibration_wizard/test_area_calls.h"
+#include "calibration_wizard/trimwell_settings.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/serial_line.h"
+#include "protocol/call_sites.h"
+#include "protocol/command_frame.h"
+#include "supply_session/supply_session.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace calibration_wizard {
+
+class FrmMainWindow;
+
+// Line settings and session options of the two links.
+platform::LineSettings supplyLineSettings(); // 9600 baud 8N1, buffers 2048 / 512
+platform::LineSettings meterLineSettings();  // 9600 baud 8N2, buffers 1024 / 512
+// Trimwell's use of the supply session: the port stays open, a port that cannot be opened gives
+// an empty reply at once, and only ENDS still goes out while the window closes.
+supply_session::SessionOptions supplySessionOptions();
+
+// The instruments of the window: the supply session on Comm1 (address 0) and the meter's line
+// on Comm2. The program owns them; the window uses them for its whole run.
+struct FrmMainLinks {
+    supply_session::SupplySession& supply;
+    platform::SerialLine& meter;
+};
+
+// The recalibration window FrmMain: its state, its links and every procedure of subsystem 6,
+// over the controls of a FrmMainWindow (or a view a test gives). The object lives for the
+// whole run and outlives the controls; a procedure that waits holds the run's opening token and
+// asks for the view again after every wait, so once the window closes it touches nothing and
+// sends nothing. The station mode, the settings, the links and the clock come in through the
+// constructor, and every procedure branches on the mode at run time.
+class FrmMain : public QObject {
+    Q_OBJECT
+public:
+    using TestAreaFactory = std::function<std::unique_ptr<TestAreaCalls>(FrmMain&)>;
+
+    FrmMain(StationMode mode, TrimwellSettings settings, FrmMainLinks links,
+            platform::Clock& clock = platform::clock(), const TestAreaFactory& makeTestArea = {},
+            QObject* parent = nullptr);
+    ~FrmMain() override;
+
+    FrmMainState state;
+    const TrimwellSettings settings;
+    // "Calibration.dt" in modes 0-2 from start-up on; null in mode 3.
+    std::unique_ptr<platform::db::Database> Db;
+    // The EEPROM editor's data control: TB1 in row order, opened by start-up with the database.
+    std::unique_ptr<platform::db::Recordset> Data1;
+
+    supply_session::SupplySession& Comm1() { return links_.supply; }
+    platform::SerialLine& Comm2() { return links_.meter; }
+    platform::Clock& clock() const { return clock_; }
+    const supply_session::OpeningToken& opening() const { return opening_; }
+    // The window's run is live: not closing.
+    bool live() const { return opening_->live(); }
+
+    // The controls: the window made by createWindow(), or a view a test attached. Both are null
+    // once the window is closing (and after it is gone).
+    FrmMainWindow* window() const;
+    FrmMainView* view() const;
+    // Makes the window with every control at its design place, wired to the procedures below;
+    // it is shown when start-up has ended (showWindow).
+    FrmMainWindow* createWindow();
+    void attachView(FrmMainView* view); // a test's view instead of a window
+    void showWindow();
+
+    // What ends the program once ENDS is out; QCoreApplication::exit unless a test says else.
+    void setProgramEnd(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+    // Ends the program: from now on nothing is sent and no procedure touches the window. The
+    // unload calls it after ENDS; the wizard's "CLOSE" after its own ENDS.
+    void endProgram(int code = 0);
+
+    // Start-up and shut-down (frm_main_startup.cpp). Form_Load returns the message that ends
+    // start-up (the program then exits with an error), or nothing when the window may show.
+    QCoro::Task<std::optional<QString>> Form_Load();
+    void Form_Activate();
+    // Closing in any way: starts Form_Unload once. The close cannot be refused.
+    void requestClose();
+    QCoro::Task<> Form_Unload();
+
+    // Links (frm_main_links.cpp).
+    QCoro::Task<QString> SupplyExchange(protocol::Request request, protocol::CallSite site);
+    QCoro::Task<QString> SupplyExchange(const protocol::Result<protocol::Request>& request,
+                                        protocol::CallSite site);
+    // One line to the meter (LF added), up to four reads; the absolute value read, or -1.
+    QCoro::Task<float> MeterQuery(QString command, int count, float timeoutSeconds);
+    // A wait that lets window events run; returns within one pass of events once RunFailed is
+    // set or the window closes.
+    QCoro::Task<> Delay(float seconds);
+    static QString FutComma(QString text);
+    QCoro::Task<> CmbCommPort_Click();
+    QCoro::Task<> CmbEqPort_Click();
+
+    // Held while a wizard step or an editor transfer runs: the port lists are disabled meanwhile.
+    class PortListLock {
+    public:
+        explicit PortListLock(FrmMain& frm);
+        ~PortListLock();
+        PortListLock(const PortListLock&) = delete;
+        PortListLock& operator=(const PortListLock&) = delete;
+
+    private:
+        QPointer<FrmMain> frm_;
+    };
+
+    // EEPROM rows and the serial number (frm_main_eeprom.cpp). ReadEepromRow reads row
+    // state.EepromRow[0] into RowBytes and RowBytesCopy and says whether it did; after four
+    // failed tries the buffers keep what they held.
+    QCoro::Task<bool> ReadEepromRow();
+    QCoro::Task<> ReadSerialNumber();
+
+    // Identification (frm_main_identify.cpp). Which: the spot grids refilled in modes 0-2,
+    // 0 voltage, 1 current, 2 both.
+    QCoro::Task<> IdentifySupply(int which);
+    // Sets CmbModel's selection (and state.ModelIndex) and runs CmbModel_Click.
+    void setModelIndex(int index);
+    void CmbModel_Click();
+
+    // Test header fields (frm_main_header.cpp).
+    void TxtH_Change(int index);
+    void TxtH_GotFocus(int index);
+    void TxtH_LostFocus(int index);
+
+    // Layout (frm_main_resize.cpp).
+    void Form_Resize();
+
+    // Station-mode steps (frm_main_station_steps.cpp).
+    void CekOnlyRead_Click();
+
+    // The test area and records (calibration_records), by their names.
+    void setUpTestGrids();
+    QCoro::Task<> CmbSpots_Click();
+    void FillVoltageSpots();
+    void FillCurrentSpots();
+    void ArrangeTestPanels();
+    void DrawVoltageChart();
+    void DrawCurrentChart();
+    // The database's message when the lookup failed (TxtH(0) then keeps its text).
+    std::optional<QString> LookupClientModel();
+    // Test records and the report (calibration_records): the SNs record after a calibration run,
+    // with the database's message when it failed, and the print command.
+    std::optional<QString> SaveSnRecord();
+    QCoro::Task<> CmdPrint_Click();
+    // The implementation the window was built with, for the procedures of calibration_records.
+    TestAreaCalls& testArea() { return *testArea_; }
+
+private:
+    friend class FrmMainWindow;
+    void prepareWindowForMode();
+    void applyWizardLayout();
+    void fillStepTexts();
+    bool openDatabase(QString* error);
+    // Waits until no exchange uses the line; false when the window closes meanwhile.
+    QCoro::Task<bool> lineTurn(platform::SerialLine& line);
+    void updatePortListsEnabled();
+    void showCurrentLimits();
+
+    FrmMainLinks links_;
+    platform::Clock& clock_;
+    std::unique_ptr<TestAreaCalls> testArea_;
+    supply_session::OpeningToken opening_;
+    QPointer<FrmMainWindow> window_;
+    FrmMainView* testView_ = nullptr;
+    std::function<void(int)> endProgram_;
+    bool unloadStarted_ = false;
+    int portChoice_ = 0;  // each supply-port choice gets the next number
+    int lockedSteps_ = 0; // PortListLocks held
+};
+
+} // namespace calibration_wizard

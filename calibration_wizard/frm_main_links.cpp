@@ -1,0 +1,154 @@
+// The supply and meter links: the one exchange with the supply, the meter query, the wait and
+// the two port lists.
+
+#include "calibration_wizard/frm_main.h"
+#include "calibration_wizard/identification.h"
+#include "calibration_wizard/meter_reading.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <algorithm>
+#include <chrono>
+
+namespace calibration_wizard {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int kSupplyAddress = 0;      // the recalibration program always talks to address 0
+constexpr int kMeterFurtherReads = 3;  // four reads in all
+constexpr int kPortEntries = 4;        // COM1 to COM4
+constexpr milliseconds kTurnLook{100}; // how often a port choice looks at the closing
+// The longest wait a step asks for, with room to spare; a longer one would be a mistake.
+constexpr double kLongestDelaySeconds = 24 * 3600;
+
+milliseconds secondsToMs(float seconds) {
+    const double clamped = std::clamp(static_cast<double>(seconds), 0.0, kLongestDelaySeconds);
+    return round<milliseconds>(duration<double>(std::isnan(seconds) ? 0.0 : clamped));
+}
+
+} // namespace
+
+QCoro::Task<QString> FrmMain::SupplyExchange(protocol::Request request, protocol::CallSite site) {
+    co_return co_await links_.supply.exchange(kSupplyAddress, std::move(request), site);
+}
+
+QCoro::Task<QString> FrmMain::SupplyExchange(const protocol::Result<protocol::Request>& request,
+                                             protocol::CallSite site) {
+    if (!request)
+        co_return QString();
+    co_return co_await SupplyExchange(*request, site);
+}
+
+QCoro::Task<float> FrmMain::MeterQuery(QString command, int count, float timeoutSeconds) {
+    float result = kNoMeterReading;
+    const supply_session::OpeningToken opening = opening_;
+    if (!opening->live())
+        co_return result;
+    platform::SerialLine::ExchangeOptions options;
+    options.abandoned = [opening] { return !opening->live(); };
+    const platform::SerialLine::FurtherReads further{
+        kMeterFurtherReads, [this, opening, &result](const QByteArray& read) {
+            result = nextMeterResult(result, read);
+            return !meterResultFinal(result) && !(opening->live() && state.RunFailed);
+        }};
+    co_await links_.meter.exchange(command.toLatin1() + '\n', count, secondsToMs(timeoutSeconds),
+                                   std::move(options), further);
+    co_return opening->live() ? result : kNoMeterReading;
+}
+
+QCoro::Task<> FrmMain::Delay(float seconds) {
+    const supply_session::OpeningToken opening = opening_;
+    const auto end = clock_.now() + secondsToMs(seconds);
+    while (clock_.now() < end) {
+        if (!opening->live())
+            co_return;
+        if (state.RunFailed) {
+            // One pass of pending events, then back.
+            co_await qCoro(&state.waker, &WaitWaker::woken, milliseconds(0));
+            co_return;
+        }
+        const auto left = ceil<milliseconds>(end - clock_.now());
+        co_await qCoro(&state.waker, &WaitWaker::woken, std::max(left, milliseconds(1)));
+        if (!opening->live() || state.RunFailed)
+            co_return;
+    }
+}
+
+QString FrmMain::FutComma(QString text) {
+    return text.replace(u',', u'.');
+}
+
+QCoro::Task<bool> FrmMain::lineTurn(platform::SerialLine& line) {
+    const supply_session::OpeningToken opening = opening_;
+    while (opening->live() && line.busy())
+        co_await line.waitUntilFree(kTurnLook);
+    co_return opening->live();
+}
+
+QCoro::Task<> FrmMain::CmbCommPort_Click() {
+    const supply_session::OpeningToken opening = opening_;
+    const int choice = ++portChoice_;
+    // A newer choice takes over: this one stops at its next wait.
+    const auto current = [&] { return opening->live() && choice == portChoice_; };
+    FrmMainView* v = view();
+    if (!v)
+        co_return;
+    const int entry = v->commPortIndex();
+    if (v->eqPortIndex() == entry) {
+        v->selectEqPort(entry + 1 < kPortEntries ? entry + 1 : 0);
+        co_await CmbEqPort_Click();
+        if (!current())
+            co_return;
+    }
+    platform::SerialLine& line = links_.supply.line();
+    if (!co_await lineTurn(line) || !current())
+        co_return;
+    line.close();
+    if (!line.setComNumber(entry + 1))
+        line.setDevicePath(QString()); // no port: the exchanges give empty replies
+    line.open();
+    co_await ReadSerialNumber();
+    if (!current())
+        co_return;
+    co_await IdentifySupply(2);
+    if (!current())
+        co_return;
+    showCurrentLimits();
+    DrawCurrentChart();
+    state.SerialChanged = true;
+}
+
+QCoro::Task<> FrmMain::CmbEqPort_Click() {
+    FrmMainView* v = view();
+    if (!v)
+        co_return;
+    const int entry = v->eqPortIndex();
+    platform::SerialLine& line = links_.meter;
+    if (!co_await lineTurn(line))
+        co_return;
+    line.close();
+    if (!line.setComNumber(entry + 1))
+        line.setDevicePath(QString());
+    line.open();
+}
+
+FrmMain::PortListLock::PortListLock(FrmMain& frm) : frm_(&frm) {
+    ++frm.lockedSteps_;
+    frm.updatePortListsEnabled();
+}
+
+FrmMain::PortListLock::~PortListLock() {
+    if (!frm_)
+        return;
+    --frm_->lockedSteps_;
+    frm_->updatePortListsEnabled();
+}
+
+void FrmMain::updatePortListsEnabled() {
+    if (FrmMainView* v = view())
+        v->setPortListsEnabled(lockedSteps_ == 0);
+}
+
+} // namespace calibration_wizard

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "calibration_wizard/instruction_screens.h"
+
+#include <QString>
+
+#include <vector>
+
+// The controls that the recalibration window's waiting procedures read and set, one interface
+// per concern. FrmMainWindow implements them over its widgets; tests may implement them with a
+// script. A procedure asks FrmMain::view() again after every wait: it is null once the window
+// is closing or gone, and then the procedure touches nothing.
+namespace calibration_wizard {
+
+// The test header fields TxtH(0) to TxtH(4).
+class HeaderView {
+public:
+    virtual ~HeaderView() = default;
+    virtual QString headerText(int box) const = 0;
+    // Writing a box that changes its text runs FrmMain::TxtH_Change, as typing does.
+    virtual void setHeaderText(int box, const QString& text) = 0;
+};
+
+// The two port lists and the spot-count list.
+class PortListView {
+public:
+    virtual ~PortListView() = default;
+    virtual int commPortIndex() const = 0; // CmbCommPort: entry 0-3 is COM1-COM4, -1 none
+    virtual int eqPortIndex() const = 0;   // CmbEqPort
+    // Selects an entry without running its handler; the caller runs it.
+    virtual void selectCommPort(int index) = 0;
+    virtual void selectEqPort(int index) = 0;
+    virtual void setPortListsEnabled(bool enabled) = 0;
+    virtual void selectSpotCount(int index) = 0; // CmbSpots, without its handler
+    virtual int spotCount() const = 0;           // the number CmbSpots shows; 0 for none
+};
+
+// Identification: the model list, the current chart's limit boxes, the mode-3 instruction panel
+// and wizard button, the status bar and the window caption.
+class IdentificationView {
+public:
+    virtual ~IdentificationView() = default;
+    virtual void showModelIndex(int index) = 0; // CmbModel, without its handler
+    virtual void setCurrentLimitTexts(const QString& upper, const QString& lower) = 0; // LC
+    virtual double instructionPanelWidth() const = 0;                                  // PC, twips
+    virtual double instructionTextWidth(const QString& text, TextStyle style) const = 0;
+    virtual void showInstructions(const std::vector<PanelLine>& lines) = 0; // PC cleared first
+    virtual void setWizardCaption(const QString& caption) = 0;              // Command1(1)
+    virtual void setStatusPanel(int panel, const QString& text) = 0;        // StatusBar1, 1 or 2
+    virtual void setWindowCaption(const QString& caption) = 0;
+    // The arrow with hourglass while true, the default pointer after.
+    virtual void setBusyCursor(bool busy) = 0;
+};
+
+class FrmMainView : public HeaderView, public PortListView, public IdentificationView {};
+
+} // namespace calibration_wizard

@@ -1,0 +1,169 @@
+// The window's side of the view interfaces and its events: what the procedures of FrmMain read
+// and set, and which handler each control event runs.
+
+#include "calibration_wizard/frm_main.h"
+#include "calibration_wizard/frm_main_window.h"
+#include "calibration_wizard/twips_geometry.h"
+#include "platform/detached_task.h"
+#include "platform/number_text.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace calibration_wizard {
+
+void FrmMainWindow::connectHandlers() {
+    connect(CmbCommPort, &QComboBox::activated, this, [this] {
+        if (frm_)
+            platform::startDetached("FrmMain.CmbCommPort_Click", frm_->CmbCommPort_Click());
+    });
+    connect(CmbEqPort, &QComboBox::activated, this, [this] {
+        if (frm_)
+            platform::startDetached("FrmMain.CmbEqPort_Click", frm_->CmbEqPort_Click());
+    });
+    connect(CmbSpots, &QComboBox::activated, this, [this] {
+        if (frm_)
+            platform::startDetached("FrmMain.CmbSpots_Click", frm_->CmbSpots_Click());
+    });
+    connect(CmbModel, &QComboBox::activated, this, [this](int index) {
+        if (frm_)
+            frm_->setModelIndex(index);
+    });
+    for (int i = 0; i < static_cast<int>(TxtH.size()); ++i) {
+        connect(TxtH[i], &QLineEdit::textChanged, this, [this, i] {
+            if (frm_)
+                frm_->TxtH_Change(i);
+        });
+        TxtH[i]->installEventFilter(this);
+    }
+    connect(CekOnlyRead, &QCheckBox::toggled, this, [this] {
+        if (frm_)
+            frm_->CekOnlyRead_Click();
+    });
+}
+
+bool FrmMainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && frm_)
+        frm_->Form_Activate();
+    return QWidget::event(event);
+}
+
+void FrmMainWindow::closeEvent(QCloseEvent* event) {
+    // The window closes in the unload, which sends ENDS and then ends the program.
+    if (!frm_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    frm_->requestClose();
+}
+
+void FrmMainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStatusBar();
+    if (frm_)
+        frm_->Form_Resize();
+}
+
+bool FrmMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && frm_) {
+        for (int i = 0; i < static_cast<int>(TxtH.size()); ++i) {
+            if (watched != TxtH[i])
+                continue;
+            if (type == QEvent::FocusIn)
+                frm_->TxtH_GotFocus(i);
+            else
+                frm_->TxtH_LostFocus(i);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString FrmMainWindow::headerText(int box) const {
+    return box >= 0 && box < static_cast<int>(TxtH.size()) ? TxtH[box]->text() : QString();
+}
+
+void FrmMainWindow::setHeaderText(int box, const QString& text) {
+    if (box < 0 || box >= static_cast<int>(TxtH.size()))
+        return;
+    TxtH[box]->setText(text);
+    TxtH[box]->setCursorPosition(0); // the start of a long text shows, as typed texts do
+}
+
+int FrmMainWindow::commPortIndex() const {
+    return CmbCommPort->currentIndex();
+}
+
+int FrmMainWindow::eqPortIndex() const {
+    return CmbEqPort->currentIndex();
+}
+
+void FrmMainWindow::selectCommPort(int index) {
+    CmbCommPort->setCurrentIndex(index);
+}
+
+void FrmMainWindow::selectEqPort(int index) {
+    CmbEqPort->setCurrentIndex(index);
+}
+
+void FrmMainWindow::setPortListsEnabled(bool enabled) {
+    CmbCommPort->setEnabled(enabled);
+    CmbEqPort->setEnabled(enabled);
+}
+
+void FrmMainWindow::selectSpotCount(int index) {
+    CmbSpots->setCurrentIndex(index);
+}
+
+int FrmMainWindow::spotCount() const {
+    return platform::roundToInt32(platform::leadingNumber(CmbSpots->currentText()));
+}
+
+void FrmMainWindow::showModelIndex(int index) {
+    CmbModel->setCurrentIndex(index);
+}
+
+void FrmMainWindow::setCurrentLimitTexts(const QString& upper, const QString& lower) {
+    LC[0]->setText(upper);
+    LC[1]->setText(lower);
+}
+
+double FrmMainWindow::instructionPanelWidth() const {
+    return twipsGeometry(PC).width();
+}
+
+double FrmMainWindow::instructionTextWidth(const QString& text, TextStyle style) const {
+    return PC->textWidth(text, style);
+}
+
+void FrmMainWindow::showInstructions(const std::vector<PanelLine>& lines) {
+    PC->showLines(lines);
+}
+
+void FrmMainWindow::setWizardCaption(const QString& caption) {
+    Command1[1]->setText(caption);
+}
+
+void FrmMainWindow::setStatusPanel(int panel, const QString& text) {
+    if (panel >= 1 && panel < static_cast<int>(StatusPanels.size()))
+        StatusPanels[panel]->setText(text);
+}
+
+void FrmMainWindow::setWindowCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void FrmMainWindow::setBusyCursor(bool busy) {
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+} // namespace calibration_wizard

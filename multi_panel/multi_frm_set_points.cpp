@@ -1,0 +1,155 @@
+// Set-point entry: the voltage and current of the selected supply, checked against its limits
+// and sent at once.
+
+#include "multi_panel/multi_frm.h"
+
+#include "multi_panel/set_point_entry.h"
+#include "platform/control_events.h"
+#include "platform/detached_task.h"
+#include "platform/dialogs.h"
+#include "platform/number_text.h"
+#include "platform/twips_colour.h"
+#include "shell/m_str.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kEnterKey = 13; // KeyAscii of Enter
+
+void setTextColour(QLineEdit* box, std::uint32_t colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, platform::colourFromValue(colour));
+    box->setPalette(palette);
+}
+
+bool isEnter(const QEvent* event) {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The exchange of one set-point; its reply is not examined.
+QCoro::Task<> sendSetPoint(MultiFrm& form, QString address, protocol::Request request,
+                           protocol::CallSite site) {
+    co_await form.MultiFutComm(std::move(address), std::move(request), site);
+}
+
+} // namespace
+
+void MultiFrm::connectSetPoints() {
+    MultiFrmWindow& w = *window_;
+    auto* events = platform::ControlEvents::forWindow(this, window_);
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = w.TextSetVC[std::size_t(i)];
+        box->setMouseTracking(true);
+        events->watch(box, [this, i](QEvent* event) {
+            // Another window or a message box taking the keyboard is no move inside the form.
+            if (platform::focusMovedByWindowActivation(event))
+                return false;
+            switch (event->type()) {
+            case QEvent::FocusIn:
+                TextSetVC_GotFocus(i);
+                break;
+            case QEvent::FocusOut:
+                TextSetVC_LostFocus(i);
+                break;
+            case QEvent::KeyPress:
+                if (isEnter(event)) {
+                    TextSetVC_KeyPress(i, kEnterKey);
+                    return true; // a line box has no use for Enter
+                }
+                break;
+            case QEvent::KeyRelease:
+                TextSetVC_KeyUp(i);
+                break;
+            case QEvent::MouseMove:
+            case QEvent::Enter:
+                TextSetVC_MouseMove(i);
+                break;
+            default:
+                break;
+            }
+            return false;
+        });
+    }
+}
+
+namespace {
+
+multi_panel::SetPointLimits limitsOf(const MultiFrmState& state) {
+    const multi_panel::SupplySlot& slot = state.Supply[std::size_t(
+        std::clamp<int>(state.SelectedChannel, 0, multi_panel::kSlots - 1))];
+    return {slot.UVL, slot.RatedC};
+}
+
+} // namespace
+
+void MultiFrm::TextSetVC_KeyPress(int Index, int KeyAscii) {
+    if (KeyAscii != kEnterKey || !window_ || Index < 0 || Index > 1)
+        return;
+    QLineEdit* box = window_->TextSetVC[std::size_t(Index)];
+    const multi_panel::SetPointEnter outcome =
+        Index == 0 ? multi_panel::voltageEnter(box->text(), limitsOf(state), MStr)
+                   : multi_panel::currentEnter(box->text(), limitsOf(state), MStr);
+    if (!outcome.message.isEmpty()) {
+        platform::dialogs().message(window_, outcome.message, QString());
+        if (!window_) // closed while the message was shown
+            return;
+        box = window_->TextSetVC[std::size_t(Index)];
+    }
+    box->setText(outcome.text);
+    box->selectAll();
+    if (!outcome.request)
+        return;
+    // Enter goes to the supply selected at this moment; the exchange waits for the line's turn.
+    const QString address = platform::formatNumber(state.SelectedChannel, QStringLiteral("00"));
+    platform::startDetached("MultiFrm.TextSetVC_KeyPress",
+                            sendSetPoint(*this, address, *outcome.request,
+                                         Index == 0 ? protocol::CallSite::MultiSetVolt
+                                                    : protocol::CallSite::MultiSetCurr));
+}
+
+void MultiFrm::TextSetVC_KeyUp(int Index) {
+    Q_UNUSED(Index); // both boxes are checked together
+    if (!window_)
+        return;
+    MultiFrmWindow& w = *window_;
+    const std::uint32_t colour = multi_panel::liveSetPointColour(
+        w.TextSetVC[0]->text(), w.TextSetVC[1]->text(), limitsOf(state));
+    for (QLineEdit* box : w.TextSetVC)
+        setTextColour(box, colour);
+}
+
+void MultiFrm::TextSetVC_LostFocus(int Index) {
+    // The window going away (closing hides it first) is no departure from the box.
+    if (!window_ || !window_->isVisible() || Index < 0 || Index > 1)
+        return;
+    QLineEdit* box = window_->TextSetVC[std::size_t(Index)];
+    const multi_panel::SetPointLeave outcome =
+        Index == 0 ? multi_panel::voltageLeave(box->text(), limitsOf(state), MStr)
+                   : multi_panel::currentLeave(box->text(), limitsOf(state), MStr);
+    if (!outcome.message.isEmpty()) {
+        platform::dialogs().message(window_, outcome.message, QString());
+        if (!window_)
+            return;
+        box = window_->TextSetVC[std::size_t(Index)];
+    }
+    box->setText(outcome.text);
+    setTextColour(box, outcome.colour);
+}
+
+void MultiFrm::TextSetVC_GotFocus(int Index) {
+    if (!window_ || Index < 0 || Index > 1)
+        return;
+    QLineEdit* box = window_->TextSetVC[std::size_t(Index)];
+    if (!box->text().isEmpty())
+        box->selectAll();
+}
+
+void MultiFrm::TextSetVC_MouseMove(int Index) {
+    if (!window_ || Index < 0 || Index > 1)
+        return;
+    window_->TextSetVC[std::size_t(Index)]->setToolTip(
+        multi_panel::setPointTip(Index, state.SelectedChannel));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "multi_panel/trend_plots.h"
+#include "program_tables/trend_chart.h"
+
+#include <QFrame>
+#include <QLineF>
+#include <QPolygonF>
+
+#include <optional>
+
+namespace multi_panel {
+
+// A plot box of the multi-supply panel (TP(i), TPS): a user scale over its whole area and a kept
+// picture that stays until it is cleared. Pen widths are device pixels whatever the scale; the
+// scale's right and bottom edges land on the last pixel, so a trace at an axis's minimum or at
+// the window's start stays visible; every line is cut at the box's border. The background is the
+// palette's Window colour, the box's own drawing colour (foreColour) its WindowText.
+class PlotBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PlotBox(QWidget* parent = nullptr);
+
+    const program_tables::UserScale& scale() const { return scale_; }
+    // A scale without width or height is refused: the box keeps the one it has.
+    void setScale(const program_tables::UserScale& scale);
+
+    QColor foreColour() const;
+
+    const Picture& picture() const { return picture_; }
+    void clear();
+    void draw(const Picture& more); // added on top of what the box shows
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    program_tables::UserScale scale_{1, 1, 0, 0};
+    Picture picture_;
+};
+
+// A polyline's points in device pixels (each coordinate within +/- 1e5) thinned for painting: where
+// more than one point falls into one pixel column, only the first, the highest, the lowest and the
+// last of that column stay, in their order: the column shows the same vertical extent and joins its
+// neighbours as before, with far fewer lines to paint when a long history is squeezed into a small
+// box.
+QPolygonF thinnedForPixels(const QPolygonF& points);
+// The same for the points from `first` to `last`, into `thinned` (emptied first).
+void thinForPixels(QPolygonF::const_iterator first, QPolygonF::const_iterator last,
+                   QPolygonF& thinned);
+
+// The part of a line inside a rectangle; nothing when it lies outside or is not finite.
+std::optional<QLineF> clippedLine(const QLineF& line, const QRectF& rect);
+
+} // namespace multi_panel

@@ -1,0 +1,295 @@
+#include "tests/calibration_wizard/meter_device.h"
+#include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/wait_until.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace calibration_wizard;
+using protocol::CallSite;
+using protocol::Request;
+using test_support::PtyResponder;
+using test_support::runTask;
+using test_support::waitUntil;
+using trimwell_test::MeterDevice;
+using trimwell_test::RunOptions;
+using trimwell_test::TrimwellRun;
+
+RunOptions noWindow(std::optional<std::string> supply) {
+    RunOptions options;
+    options.supply = std::move(supply);
+    options.window = false;
+    return options;
+}
+
+TEST(SupplyLink, StartUpSendsSessAfterThePortChoiceAndOpensTheMeterOnCom2) {
+    TrimwellRun run(StationMode::Wizard);
+    ASSERT_FALSE(run.start());
+    const std::vector<std::string> expected = {"GEEP00156", "GEEP00157", "GEEP00158", "GEEP00159",
+                                               "GMAX00",    "SESS00",    "GMAX00"};
+    EXPECT_EQ(run.frames(), expected) << "serial number, identification, SESS, spot count";
+    EXPECT_TRUE(run.frm().Comm2().isOpen());
+    EXPECT_EQ(run.frm().Comm2().devicePath(), run.comPty(2).slavePath());
+    EXPECT_EQ(run.comPty(2).unread(), 0) << "the meter is not addressed";
+    EXPECT_TRUE(run.frm().Comm1().line().isOpen()) << "the supply port stays open";
+}
+
+// One exchange through FrmMain.SupplyExchange with a device played on COM1.
+struct ExchangeCase {
+    const char* name;
+    bool portExists;
+    std::optional<QByteArray> reply; // nullopt: nothing answers
+    Request request;
+    CallSite site;
+    QByteArray frame;
+    QString expected;
+    std::chrono::milliseconds atLeast, below;
+};
+
+TEST(SupplyLink, ExchangeCases) {
+    const ExchangeCase cases[] = {
+        {"SESS's exact bytes", true, QByteArray("OK\r"), Request::sess(), CallSite::CalStartSess,
+         "SESS00\r", "OK\r", 0ms, 150ms},
+        {"a longer reply is returned whole", true, QByteArray("400500,OK\r"), Request::gmax(),
+         CallSite::CalIdentifyGmax, "GMAX00\r", "400500,OK\r", 0ms, 150ms},
+        {"no supply: empty after the time-out", true, std::nullopt, Request::sess(),
+         CallSite::CalStartSess, "SESS00\r", "", 200ms, 600ms},
+        {"missing port: empty at once", false, std::nullopt, Request::sess(),
+         CallSite::CalStartSess, "", "", 0ms, 50ms},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrimwellRun run(StationMode::Wizard,
+                        noWindow(c.portExists ? std::optional<std::string>("") : std::nullopt));
+        std::optional<PtyResponder> device;
+        if (c.portExists) {
+            device.emplace(run.comPty(1), [reply = c.reply](const QByteArray&) {
+                return reply ? std::optional<PtyResponder::Reply>(PtyResponder::Reply{*reply})
+                             : std::nullopt;
+            });
+        }
+        run.frm().Comm1().line().setComNumber(1);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const QString reply = runTask(run.frm().SupplyExchange(c.request, c.site));
+        const auto took = std::chrono::milliseconds(elapsed.elapsed());
+        EXPECT_EQ(reply, c.expected);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        if (device) {
+            EXPECT_EQ(device->frames(), QList<QByteArray>{c.frame});
+        }
+    }
+}
+
+struct MeterCase {
+    const char* name;
+    std::vector<MeterDevice::Part> parts;
+    float result;
+    std::chrono::milliseconds atLeast, below;
+};
+
+TEST(MeterLink, QueryCases) {
+    const MeterCase cases[] = {
+        {"minus 1.234", {{"-1.23400000E+00\n", 10ms}}, 1.234f, 10ms, 150ms},
+        {"silence", {}, -1.0f, 200ms, 600ms},
+        {"0, then nothing in three more reads", {{"+0.00000000E+00\n", 10ms}}, -1.0f, 200ms, 600ms},
+        {"a reply in two parts within the time-out",
+         {{"+1.2340", 10ms}, {"0000E+01\n", 60ms}},
+         12.34f,
+         60ms,
+         180ms},
+        {"0, then a reading",
+         {{"+0.00000000E+00\n", 10ms}, {"+5.50000000E+00\n", 60ms}},
+         5.5f,
+         60ms,
+         180ms},
+        {"inf", {{"inf\n", 10ms}}, -1.0f, 200ms, 600ms},
+        {"nan", {{"nan\n", 10ms}}, -1.0f, 200ms, 600ms},
+        {"hexadecimal", {{"0x1p3\n", 10ms}}, -1.0f, 200ms, 600ms},
+        {"garbage", {{"#?*\n", 10ms}}, -1.0f, 200ms, 600ms},
+    };
+    for (const MeterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrimwellRun run(StationMode::Full, noWindow(""));
+        run.frm().Comm2().setComNumber(2);
+        run.frm().state.RunFailed = false;
+        MeterDevice meter(run.comPty(2), c.parts);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const float result = runTask(run.frm().MeterQuery(":READ?", 14, 0.2f));
+        const auto took = std::chrono::milliseconds(elapsed.elapsed());
+        EXPECT_FLOAT_EQ(result, c.result);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(meter.line(), ":READ?\n") << "one write of the line and LF";
+    }
+}
+
+TEST(MeterLink, RunFailedStopsAfterTheCurrentRead) {
+    TrimwellRun run(StationMode::Full, noWindow(""));
+    run.frm().Comm2().setComNumber(2);
+    run.frm().state.RunFailed = true;
+    MeterDevice meter(run.comPty(2), {{"0\n", 10ms}, {"7\n", 100ms}});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(runTask(run.frm().MeterQuery(":READ?", 2, 0.5f)), 0.0f);
+    EXPECT_LT(elapsed.elapsed(), 90) << "no read after the one that found 0";
+}
+
+// The emulated multimeter, its leads on the terminals of the supply at 12.3 V.
+TEST(MeterLink, AgainstTheEmulatedMeter) {
+    const struct {
+        const char* name;
+        const char* faults;
+        float result;
+    } cases[] = {
+        {"a reading", "", 12.3f},
+        {"a negative reading", "negative", 12.3f},
+        {"a reading that stalls within the time-out", "split=6/40", 12.3f},
+        {"zero, then nothing", "zero", -1.0f},
+        {"silence", "silence", -1.0f},
+        {"inf", "inf", -1.0f},
+        {"nan", "nan", -1.0f},
+        {"garbage", "garbage", -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.supply = "00:20V/10A,v=12.3,out=on";
+        options.window = false;
+        options.meter = true;
+        TrimwellRun run(StationMode::Full, options);
+        FrmMain& frm = run.frm();
+        frm.Comm2().setComNumber(2);
+        frm.state.RunFailed = false;
+        if (*c.faults)
+            run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
+        // The current run's count: the meter's whole 17-character answer.
+        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f)), c.result);
+        EXPECT_EQ(run.bench().meterLines(), std::vector<std::string>{":READ?\n"});
+    }
+}
+
+TEST(Links, FutComma) {
+    EXPECT_EQ(FrmMain::FutComma("1,5"), "1.5");
+    EXPECT_EQ(FrmMain::FutComma("1,5,6"), "1.5.6");
+    EXPECT_EQ(FrmMain::FutComma("0.05A"), "0.05A");
+    EXPECT_EQ(FrmMain::FutComma(""), "");
+}
+
+TEST(Delay, EndsWithinOnePassOnceRunFailedIsSet) {
+    TrimwellRun run(StationMode::Wizard, noWindow(std::nullopt));
+    FrmMain& frm = run.frm();
+
+    frm.state.RunFailed = true;
+    auto already = frm.Delay(5.0f);
+    EXPECT_FALSE(already.isReady()) << "one pass of events runs";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runTask(std::move(already));
+    EXPECT_LT(elapsed.elapsed(), 50);
+
+    frm.state.RunFailed = false;
+    auto immediate = frm.Delay(0.0f);
+    EXPECT_TRUE(immediate.isReady()) << "no events run when no time is to pass";
+
+    auto stopped = frm.Delay(5.0f);
+    QTimer::singleShot(30, [&frm] { frm.state.RunFailed = true; });
+    elapsed.restart();
+    runTask(std::move(stopped));
+    EXPECT_GE(elapsed.elapsed(), 25);
+    EXPECT_LT(elapsed.elapsed(), 150);
+}
+
+TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
+    platform::ManualClock manual;
+    platform::setClock(&manual);
+    {
+        trimwell_test::EnvironmentOverride environment;
+        supply_session::SupplySession supply(supplyLineSettings(), supplySessionOptions());
+        platform::SerialLine meter(meterLineSettings());
+        FrmMain frm(StationMode::Wizard, {}, {supply, meter}, manual);
+        // Just before midnight of the clock's day.
+        manual.advance(std::chrono::hours(23) - std::chrono::milliseconds(100));
+        bool done = false;
+        // A lambda without captures: its parameters live in the coroutine's frame.
+        auto delay = [](FrmMain& frm, bool& done) -> QCoro::Task<> {
+            co_await frm.Delay(0.2f);
+            done = true;
+        }(frm, done);
+        EXPECT_FALSE(waitUntil([&] { return done; }, 300ms)) << "real time does not count";
+        manual.advance(150ms);
+        EXPECT_FALSE(waitUntil([&] { return done; }, 300ms));
+        manual.advance(60ms);
+        EXPECT_TRUE(waitUntil([&] { return done; }, 1s));
+        runTask(std::move(delay));
+    }
+    platform::setClock(nullptr);
+}
+
+TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
+    TrimwellRun run(StationMode::Full);
+    ASSERT_FALSE(run.start());
+    FrmMainWindow& w = run.window();
+    FrmMain& frm = run.frm();
+    EXPECT_EQ(w.CmbCommPort->currentIndex(), 0);
+    EXPECT_EQ(w.CmbEqPort->currentIndex(), 1);
+    // The 20 V / 10 A supply on COM1 sets "0.1A"; the current chart's redraw that follows
+    // writes the limit back in its own format.
+    EXPECT_EQ(w.LC[0]->text(), "0.10A");
+
+    // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply.
+    w.CmbCommPort->setCurrentIndex(1);
+    runTask(frm.CmbCommPort_Click());
+    EXPECT_EQ(w.CmbEqPort->currentIndex(), 2);
+    EXPECT_EQ(frm.Comm2().devicePath(), run.comPty(3).slavePath());
+    EXPECT_TRUE(frm.Comm2().isOpen());
+    EXPECT_EQ(frm.Comm1().line().devicePath(), run.comPty(2).slavePath());
+    EXPECT_EQ(w.LC[0]->text(), "0.05A");
+    EXPECT_EQ(w.LC[1]->text(), "-0.05A");
+    EXPECT_FALSE(frm.state.SupplyConnected);
+    EXPECT_TRUE(frm.state.SerialChanged);
+
+    // COM4 against COM4 gives COM1.
+    w.CmbEqPort->setCurrentIndex(3);
+    runTask(frm.CmbEqPort_Click());
+    EXPECT_EQ(frm.Comm2().devicePath(), run.comPty(4).slavePath());
+    w.CmbCommPort->setCurrentIndex(3);
+    runTask(frm.CmbCommPort_Click());
+    EXPECT_EQ(w.CmbEqPort->currentIndex(), 0);
+    EXPECT_EQ(frm.Comm2().devicePath(), QString::fromStdString(run.bus().portPath()));
+}
+
+TEST(PortLists, LockedWhileAStepRunsAndAChoiceAwaitsTheLine) {
+    TrimwellRun run(StationMode::Full);
+    ASSERT_FALSE(run.start());
+    FrmMainWindow& w = run.window();
+    FrmMain& frm = run.frm();
+    {
+        const FrmMain::PortListLock step(frm);
+        EXPECT_FALSE(w.CmbCommPort->isEnabled());
+        EXPECT_FALSE(w.CmbEqPort->isEnabled());
+        { const FrmMain::PortListLock nested(frm); }
+        EXPECT_FALSE(w.CmbCommPort->isEnabled());
+    }
+    EXPECT_TRUE(w.CmbCommPort->isEnabled());
+    EXPECT_TRUE(w.CmbEqPort->isEnabled());
+
+    // A port choice made while an exchange waits for a late reply does not close the port
+    // under it.
+    run.bus().supply(0).setFaults(emulators::parseFaultPlan("late=80,only=GMAX,times=1"));
+    auto waiting = frm.SupplyExchange(Request::gmax(), CallSite::CalIdentifyGmax);
+    auto choice = frm.CmbCommPort_Click();
+    EXPECT_TRUE(runTask(std::move(waiting)).startsWith("2001000OK"));
+    runTask(std::move(choice));
+}
+
+} // namespace

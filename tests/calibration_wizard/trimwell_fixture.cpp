@@ -1,0 +1,105 @@
+#include "tests/calibration_wizard/trimwell_fixture.h"
+
+#include "calibration_records/frm_main_test_area.h"
+#include "tests/support/wait_until.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace trimwell_test {
+
+using namespace calibration_wizard;
+
+EnvironmentOverride::~EnvironmentOverride() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second)
+            qputenv(it->first, *it->second);
+        else
+            qunsetenv(it->first);
+    }
+}
+
+void EnvironmentOverride::set(const QByteArray& name, const QByteArray& value) {
+    saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                  ? std::optional<QByteArray>(qgetenv(name))
+                                  : std::nullopt);
+    qputenv(name, value);
+}
+
+TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
+    if (options.supply && !options.supply->empty()) {
+        emulators::BusOptions busOptions;
+        busOptions.pacing = options.pacing;
+        const std::vector<std::string> supplies{*options.supply};
+        if (options.meter)
+            bench_ = std::make_unique<test_support::EmulatedBench>(supplies, busOptions);
+        else
+            bus_ = std::make_unique<test_support::EmulatedBus>(supplies, busOptions);
+        environment_.set("COM1", QByteArray::fromStdString(bus().portPath()));
+    } else if (options.supply) {
+        ptys_[1] = std::make_unique<test_support::PtyPair>();
+        environment_.set("COM1", ptys_[1]->slavePath().toLocal8Bit());
+    } else {
+        environment_.set("COM1", QDir(folder.path()).filePath("no-such-port").toLocal8Bit());
+    }
+    for (int n = 2; n <= 4; ++n) {
+        if (n == 2 && bench_) {
+            environment_.set("COM2", QByteArray::fromStdString(bench().meterPortPath()));
+            continue;
+        }
+        ptys_[n] = std::make_unique<test_support::PtyPair>();
+        environment_.set("COM" + QByteArray::number(n), ptys_[n]->slavePath().toLocal8Bit());
+    }
+    supply_ = std::make_unique<supply_session::SupplySession>(supplyLineSettings(),
+                                                              supplySessionOptions());
+    meter_ = std::make_unique<platform::SerialLine>(meterLineSettings());
+    TrimwellSettings settings;
+    settings.folder = options.subfolder.isEmpty() ? folder.path()
+                                                  : QDir(folder.path()).filePath(options.subfolder);
+    settings.databasePassword = QStringLiteral("test-password");
+    frm_ = std::make_unique<FrmMain>(mode, settings, FrmMainLinks{*supply_, *meter_},
+                                     platform::clock(), calibration_records::makeTestArea);
+    frm_->setProgramEnd([this](int code) { programEnds_.push_back(code); });
+    if (options.window)
+        window_ = frm_->createWindow();
+}
+
+TrimwellRun::~TrimwellRun() {
+    frm_.reset();
+    // Let exchanges that ended with the window hand back their lines before the lines go.
+    test_support::waitUntil([] { return false; }, std::chrono::milliseconds(10));
+}
+
+std::optional<QString> TrimwellRun::start() {
+    auto error = test_support::runTask(frm_->Form_Load(), std::chrono::seconds(10));
+    if (!error)
+        frm_->showWindow();
+    return error;
+}
+
+QString TrimwellRun::path(const QString& name) const {
+    return QDir(folder.path()).filePath(name);
+}
+
+void TrimwellRun::writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<std::string> TrimwellRun::frames() const {
+    std::vector<std::string> frames;
+    const test_support::EmulatedBus* line = bench_ ? bench_.get() : bus_.get();
+    if (!line)
+        return frames;
+    for (std::string frame : line->receivedFrames()) {
+        if (!frame.empty() && frame.back() == '\r')
+            frame.pop_back();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+} // namespace trimwell_test

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "calibration_wizard/frm_main.h"
+#include "calibration_wizard/frm_main_window.h"
+#include "tests/support/emulated_bench.h"
+#include "tests/support/emulated_bus.h"
+#include "tests/support/pty_pair.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trimwell_test {
+
+// Sets environment variables for one scope and restores them afterwards.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride() = default;
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+    void set(const QByteArray& name, const QByteArray& value);
+
+private:
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
+};
+
+// How a run is set up: the supply on COM1 (in the emulator's notation; empty: a terminal on
+// which nothing answers; nullopt: no port at all), and whether the window is made.
+struct RunOptions {
+    std::optional<std::string> supply = std::string("00:20V/10A,serial=ABC123");
+    bool window = true;
+    bool pacing = true;
+    QString subfolder;  // the program's folder within the temporary folder; empty: itself
+    bool meter = false; // the emulated multimeter on COM2, its leads on the supply's terminals
+};
+
+// One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
+// COM4 pseudo-terminals on which the test plays the meter, the real links, and FrmMain with the
+// test area of calibration_records. The program's end is recorded instead of ending the tests.
+class TrimwellRun {
+public:
+    explicit TrimwellRun(calibration_wizard::StationMode mode, RunOptions options = {});
+    ~TrimwellRun();
+
+    // Start-up to its end; the window is shown when start-up succeeded.
+    std::optional<QString> start();
+    QString path(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes);
+
+    calibration_wizard::FrmMain& frm() { return *frm_; }
+    calibration_wizard::FrmMainWindow& window() { return *window_; }
+    test_support::EmulatedBus& bus() { return bench_ ? *bench_ : *bus_; }
+    // The bench of a run with the emulated multimeter.
+    test_support::EmulatedBench& bench() { return *bench_; }
+    test_support::PtyPair& comPty(int n) { return *ptys_.at(static_cast<std::size_t>(n)); }
+    // Frames received by the emulated supply, without their CR.
+    std::vector<std::string> frames() const;
+    const std::vector<int>& programEnds() const { return programEnds_; }
+
+    QTemporaryDir folder;
+
+private:
+    EnvironmentOverride environment_;
+    std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
+    std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
+    std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
+    std::unique_ptr<supply_session::SupplySession> supply_;
+    std::unique_ptr<platform::SerialLine> meter_;
+    std::unique_ptr<calibration_wizard::FrmMain> frm_;
+    calibration_wizard::FrmMainWindow* window_ = nullptr;
+    std::vector<int> programEnds_;
+};
+
+// A visible control of the window by its objectName.
+template <class W> W* control(calibration_wizard::FrmMainWindow& window, const char* name) {
+    return window.findChild<W*>(QString::fromLatin1(name));
+}
+
+} // namespace trimwell_test

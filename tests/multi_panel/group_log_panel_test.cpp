@@ -1,0 +1,282 @@
+// Group logs and the output dialog on an open window: the dialog pausing polling and handing
+// its choice over, saving, loading, closing and deleting logs through the panel's list.
+
+#include "multi_fixture.h"
+
+#include "multi_panel/out_put_frm.h"
+#include "platform/database.h"
+#include "shell/def_module.h"
+
+#include "tests/support/wait_until.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+using namespace std::chrono_literals;
+using multi_panel::OutputGrid;
+
+class GroupLogPanelTest : public MultiPanelTest {
+protected:
+    void TearDown() override {
+        DefModule::OutputPS = {};
+        DefModule::LogTableName.clear();
+        MultiPanelTest::TearDown();
+    }
+    // Supplies at 03 and 07, both in the roster; polling is stopped once the panel is open, so
+    // the histories hold what the test puts in them.
+    void open() {
+        start({{"03:40V/5A", "07:20V/10A"}});
+        keepRosterRows(8);
+        execute("UPDATE MultiPS SET Connect = ?, Visible = ? WHERE AddressID IN ('03', '07')",
+                {true, true});
+        requery();
+        openMulti();
+        multi->TimerGETD.stop();
+        auto& supply = multi->state.Supply;
+        supply[3].Location = "Lab";
+        supply[3].Description = "North";
+        const float volts[] = {12.34f, 12.3f, 0.5f, -1, 1};
+        for (int j = 0; j < 5; ++j) {
+            supply[3].Samples[0][std::size_t(j)] = volts[j];
+            supply[3].Samples[1][std::size_t(j)] = volts[j] < 0 ? -1 : volts[j] / 10;
+        }
+        supply[3].Samples[0][5] = supply[3].Samples[1][5] = -2;
+        supply[7].startHistoryAfresh();
+    }
+    // Saves the histories of 3 and 7 as a log, as the dialog's wait does.
+    void saveAs(const QString& name) {
+        DefModule::OutputPS = {};
+        DefModule::OutputPS[3].Selected = DefModule::OutputPS[7].Selected = true;
+        DefModule::LogTableName = name;
+        multi->SaveGroupLog();
+    }
+    QStringList listed() const {
+        QStringList items;
+        for (int i = 0; i < window().CmbTable->count(); ++i)
+            items << window().CmbTable->itemText(i);
+        return items;
+    }
+    void choose(const QString& name) { multi->chooseGroupLogEntry(listed().indexOf(name)); }
+    int rowCount(const QString& table) const {
+        platform::db::Error error;
+        auto rs = DefModule::Db->openTable(table, &error);
+        return rs ? rs->recordCount() : -1;
+    }
+    int catalogueRows(const QString& tableName) const {
+        platform::db::Error error;
+        auto rs = DefModule::Db->openQuery("SELECT * FROM DescriptionT WHERE TableName = ?",
+                                           {tableName}, &error);
+        return rs ? rs->recordCount() : -1;
+    }
+    bool polling() const { return multi->TimerGETD.isActive(); }
+};
+
+TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLiveView) {
+    open();
+    multi->TimerGETD.start();
+    window().button(12)->trigger();
+    OutPutFrm* dialog = multi->outputDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Save Log");
+    EXPECT_TRUE(dialog->Picture1->isVisible());
+    EXPECT_FALSE(dialog->CmdOK->isEnabled());
+    ASSERT_EQ(dialog->grid().rows(), 3);
+    EXPECT_EQ(dialog->grid().text(1, OutputGrid::Location), "Lab");
+    // Every tick of the wait keeps polling off while the dialog is open.
+    EXPECT_FALSE(test_support::waitUntil([&] { return polling(); }, 350ms));
+    EXPECT_TRUE(multi->TimerOI.isActive());
+
+    dialog->clickCell(1, OutputGrid::Mark);
+    dialog->clickCell(2, OutputGrid::Mark);
+    EXPECT_TRUE(dialog->CmdOK->isEnabled());
+    dialog->CmdOK->click(); // no name: the dialog stays
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->TextTableName->setText("G1");
+    dialog->CmdOK->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }, 1s));
+    EXPECT_TRUE(DefModule::OutputClosed);
+    EXPECT_EQ(DefModule::LogTableName, "Group_G1");
+    EXPECT_EQ(rowCount("Group_G1"), 7);
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "G1"}));
+    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_TRUE(polling());
+    EXPECT_EQ(multi->state.Supply[3].Samples[0][0], -2) << "every history starts afresh";
+    EXPECT_EQ(statusPanel(10), "View:Now ");
+    EXPECT_TRUE(test_support::waitUntil([&] { return multi->outputDialog() == nullptr; }, 1s));
+}
+
+TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingComesBack) {
+    open();
+    DefModule::OutputPS[3].Selected = true;
+    window().button(14)->trigger();
+    OutPutFrm* dialog = multi->outputDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Save xls");
+    EXPECT_FALSE(dialog->Picture1->isVisible());
+    // Asking again while it is open keeps its first captions and rows; the last mode decides.
+    window().button(17)->trigger();
+    EXPECT_EQ(multi->outputDialog(), dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Save xls");
+    EXPECT_EQ(DefModule::OutputMode, 17);
+    dialog->clickCell(2, OutputGrid::Mark);
+    dialog->close();
+    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }, 200ms));
+    EXPECT_FALSE(multi->TimerOI.isActive());
+    EXPECT_TRUE(DefModule::OutputCancelled);
+    EXPECT_TRUE(DefModule::OutputPS[3].Selected);
+    EXPECT_FALSE(DefModule::OutputPS[7].Selected);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
+    open();
+    multi->state.SamplingInterval = 6;
+    saveAs("G1");
+    ASSERT_EQ(listed(), QStringList({"(Close Table)", "G1"}));
+    multi->state.SamplingInterval = 7;
+    saveAs("G7");
+    auto& supply = multi->state.Supply;
+    supply[3].Location = "moved";
+    supply[12].Connect = true;
+
+    // Loading restores samples, location and description, selects the lowest address and stops
+    // polling; the list shows the stored interval.
+    multi->selectSamplingEntry(5); // "30S"
+    multi->TimerGETD.start();
+    choose("G1");
+    EXPECT_FALSE(polling());
+    EXPECT_EQ(supply[3].Samples[0][0], 12.34f);
+    EXPECT_EQ(supply[3].Samples[1][3], -1);
+    EXPECT_EQ(supply[3].Samples[0][5], -2);
+    EXPECT_EQ(supply[3].Location, "Lab");
+    EXPECT_EQ(supply[3].Description, "North");
+    EXPECT_TRUE(supply[7].Connect && supply[7].Visible);
+    EXPECT_FALSE(supply[12].Connect);
+    EXPECT_EQ(multi->state.SelectedChannel, 3);
+    EXPECT_EQ(multi->state.SamplingInterval, 6);
+    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+    EXPECT_EQ(statusPanel(8), "Connect:Non");
+    EXPECT_EQ(statusPanel(9), "Visible:2");
+    EXPECT_EQ(statusPanel(10), "View:Table");
+    EXPECT_FALSE(window().button(9)->isEnabled());
+    EXPECT_TRUE(window().button(13)->isEnabled());
+
+    // A 7 s log keeps 7 s while the list keeps its entry.
+    choose("G7");
+    EXPECT_EQ(multi->state.SamplingInterval, 7);
+    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+
+    // "(Close Table)": every history starts afresh and polling resumes.
+    choose("(Close Table)");
+    EXPECT_TRUE(polling());
+    for (const auto& slot : supply)
+        EXPECT_EQ(slot.Samples[0][0], -2);
+    EXPECT_TRUE(window().button(9)->isEnabled());
+    EXPECT_FALSE(window().button(13)->isEnabled());
+    EXPECT_EQ(statusPanel(9), "Visible:2 ");
+
+    // Deleting the log shown asks, removes table and catalogue row and returns to the live view.
+    choose("G1");
+    dialogs.answer(platform::Answer::No);
+    window().button(13)->trigger();
+    EXPECT_EQ(dialogs.texts().join('|'), "Are you sure to delete th Log 'G1' ?");
+    EXPECT_TRUE(DefModule::Db->hasTable("Group_G1"));
+    EXPECT_FALSE(polling());
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Yes);
+    window().button(13)->trigger();
+    EXPECT_FALSE(DefModule::Db->hasTable("Group_G1"));
+    EXPECT_EQ(catalogueRows("Group_G1"), 0);
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "G7"}));
+    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_TRUE(polling());
+    EXPECT_EQ(statusPanel(10), "View:Now ");
+
+    // A listed name whose table has gone (choosing it would only return to the live view).
+    execute("INSERT INTO DescriptionT (TableName) VALUES ('Group_G9')");
+    multi->FillGroupLogList();
+    {
+        const QSignalBlocker quiet(window().CmbTable);
+        window().CmbTable->setCurrentIndex(listed().indexOf("G9"));
+    }
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Ok);
+    multi->DeleteGroupLog();
+    EXPECT_EQ(dialogs.texts().join('|'), "' G9 ' table no exist !");
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "G7", "G9"}));
+
+    // Choosing a name whose table cannot be read tells why and returns to the live view.
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Ok);
+    choose("G9");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_TRUE(polling());
+}
+
+TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored) {
+    open();
+    saveAs("ABC");
+    ASSERT_EQ(rowCount("Group_ABC"), 7);
+    // The save restarted every history: one sample this time, to tell the logs apart.
+    multi->state.Supply[3].Samples[0][0] = multi->state.Supply[3].Samples[1][0] = 5;
+    multi->state.Supply[3].Samples[0][1] = multi->state.Supply[3].Samples[1][1] = -2;
+
+    dialogs.answer(platform::Answer::No);
+    saveAs("abc"); // the search ignores letter case
+    EXPECT_EQ(dialogs.texts().join('|'), "Log Table already exist. Overwrte it ?");
+    EXPECT_EQ(DefModule::LogTableName, "Group_abc");
+    EXPECT_EQ(rowCount("Group_ABC"), 7);
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "ABC"}));
+
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Yes);
+    saveAs("abc");
+    EXPECT_EQ(rowCount("Group_abc"), 3);
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
+
+    // A name the catalogue cannot hold, and a description the header row cannot hold.
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Ok);
+    saveAs(QString(45, u'n'));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains("44")) << dialogs.texts().first().toStdString();
+    multi->state.Supply[7].Description = QString(76, u'd');
+    dialogs.clearRecord();
+    dialogs.answer(platform::Answer::Yes);
+    dialogs.answer(platform::Answer::Ok);
+    saveAs("abc");
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(rowCount("Group_abc"), 3);
+    EXPECT_EQ(catalogueRows("Group_abc"), 1);
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
+
+    // Hostile names go through the panel as typed.
+    multi->state.Supply[7].Description.clear();
+    dialogs.clearRecord();
+    const QString hostile = "x'; DROP TABLE SYS; --";
+    saveAs(hostile);
+    choose(hostile);
+    EXPECT_EQ(statusPanel(10), "View:Table");
+    dialogs.answer(platform::Answer::Yes);
+    window().button(13)->trigger();
+    EXPECT_FALSE(DefModule::Db->hasTable("Group_" + hostile));
+    EXPECT_TRUE(DefModule::Db->hasTable("SYS"));
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
+
+    // A log named "(Untitle)" is listed and shown, but delete only disables itself.
+    saveAs("(Untitle)");
+    choose("(Untitle)");
+    window().button(13)->trigger();
+    EXPECT_FALSE(window().button(13)->isEnabled());
+    EXPECT_TRUE(DefModule::Db->hasTable("Group_(Untitle)"));
+}
+
+} // namespace
