@@ -5,6 +5,8 @@
 #include "calibration_wizard/serial_number.h"
 #include "protocol/eeprom.h"
 
+#include <QPointer>
+
 #include <string>
 
 namespace calibration_wizard {
@@ -18,22 +20,25 @@ std::string latin1(const QString& reply) {
     return reply.toLatin1().toStdString();
 }
 
-// The arrow with hourglass while a procedure runs; the default pointer when it ends.
+// The arrow with hourglass while a procedure runs; the default pointer when it ends. Held across
+// waits, so it reaches the form through a guarded pointer: a form destroyed meanwhile is left
+// alone.
 class BusyPointer {
 public:
-    explicit BusyPointer(FrmMain& frm) : frm_(frm) {
-        if (FrmMainView* v = frm_.view())
+    explicit BusyPointer(FrmMain& frm) : frm_(&frm) {
+        if (FrmMainView* v = frm_->view())
             v->setBusyCursor(true);
     }
     ~BusyPointer() {
-        if (FrmMainView* v = frm_.view())
-            v->setBusyCursor(false);
+        if (frm_)
+            if (FrmMainView* v = frm_->view())
+                v->setBusyCursor(false);
     }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 
 private:
-    FrmMain& frm_;
+    QPointer<FrmMain> frm_;
 };
 
 } // namespace
