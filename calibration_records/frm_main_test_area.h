@@ -50,6 +50,9 @@ public:
     std::optional<QString> LookupClientModel() override;
     std::optional<QString> SaveSnRecord() override;
     QCoro::Task<> CmdPrint_Click() override;
+    // Verification against the meter (frm_main_verification.cpp).
+    QCoro::Task<> VerifyVoltage() override;
+    QCoro::Task<> VerifyCurrent() override;
 
     // Cell handlers of the grids.
     QCoro::Task<> FGridV_DblClick();

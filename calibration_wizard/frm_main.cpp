@@ -22,6 +22,8 @@ public:
     std::optional<QString> LookupClientModel() override { return std::nullopt; }
     std::optional<QString> SaveSnRecord() override { return std::nullopt; }
     QCoro::Task<> CmdPrint_Click() override { co_return; }
+    QCoro::Task<> VerifyVoltage() override { co_return; }
+    QCoro::Task<> VerifyCurrent() override { co_return; }
 };
 
 constexpr int kSupplyReceiveBuffer = 2048; // the EEPROM dump of 1443 characters fits
@@ -80,6 +82,7 @@ FrmMainWindow* FrmMain::createWindow() {
     if (!window_) {
         window_ = new FrmMainWindow(*this);
         testArea_->windowCreated(*window_);
+        wireEditorControls();
     }
     return window_;
 }
@@ -133,6 +136,14 @@ std::optional<QString> FrmMain::SaveSnRecord() {
 
 QCoro::Task<> FrmMain::CmdPrint_Click() {
     co_await testArea_->CmdPrint_Click();
+}
+
+QCoro::Task<> FrmMain::VerifyVoltage() {
+    co_await testArea_->VerifyVoltage();
+}
+
+QCoro::Task<> FrmMain::VerifyCurrent() {
+    co_await testArea_->VerifyCurrent();
 }
 
 } // namespace calibration_wizard

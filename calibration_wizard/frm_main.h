@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibration_wizard/calibration_points.h"
+#include "calibration_wizard/frm_main_editor_view.h"
 #include "calibration_wizard/frm_main_state.h"
 #include "calibration_wizard/frm_main_view.h"
 #include "calibration_wizard/test_area_calls.h"
@@ -138,8 +140,30 @@ public:
     // Layout (frm_main_resize.cpp).
     void Form_Resize();
 
-    // Station-mode steps (frm_main_station_steps.cpp).
+    // Calibration engine (frm_main_engine.cpp). The walks run the model's table point by point;
+    // a failure sets RunFailed and FailureMessage (FailCalV, FailCalC), which the steps read.
+    QCoro::Task<> CalibrateVoltageTable();
+    QCoro::Task<> CalibrateCurrentTable();
+    // One point by its text ("V9.6", "C1.60") at state.EepromRow.
+    QCoro::Task<> CalibratePoint(QString pointText);
+    // Brings the output down before a walk: 0 the voltage, any other value the current.
+    QCoro::Task<> SettleLowOutput(int which);
+    void FailCalV();
+    void FailCalC();
+
+    // Wizard and calibration steps (frm_main_wizard.cpp). Index 0 is the back button, 1 the
+    // forward button.
+    QCoro::Task<> Command1_Click(int index);
+    QCoro::Task<> VoltageCalibrationStep();
+    QCoro::Task<> CurrentCalibrationStep();
+
+    // Station-mode steps (frm_main_station_steps.cpp): the wizard button's branch of modes 0-2,
+    // the step durations that mode 0 keeps and the report loop after the current step.
     void CekOnlyRead_Click();
+    QCoro::Task<> StationCommand1_Click(int index);
+    enum class StepDuration { Define, Voltage, Current }; // CTimeD, CTimeV, CTimeC
+    void RecordStepDuration(StepDuration step, platform::Clock::time_point start);
+    QCoro::Task<> ReportLoop();
 
     // The test area and records (calibration_records), by their names.
     void setUpTestGrids();
@@ -155,8 +179,42 @@ public:
     // with the database's message when it failed, and the print command.
     std::optional<QString> SaveSnRecord();
     QCoro::Task<> CmdPrint_Click();
+    // The verification against the meter after each walk (modes 0-2).
+    QCoro::Task<> VerifyVoltage();
+    QCoro::Task<> VerifyCurrent();
     // The implementation the window was built with, for the procedures of calibration_records.
     TestAreaCalls& testArea() { return *testArea_; }
+
+    // Base data and serial number, the Define step of mode 0 (frm_main_base_data.cpp).
+    // WriteSerialRows refuses, before anything is sent, a serial number the rows cannot hold.
+    QCoro::Task<> WriteSerialRows();
+    QCoro::Task<> WriteBaseData();
+
+    // EEPROM table editor (frm_main_eeprom_editor.cpp). While a transfer runs the editor's
+    // buttons and the port lists are disabled and a second transfer does not start. The table
+    // Write and Clear need an image read from the connected supply since the last port choice
+    // or serial-number change.
+    QCoro::Task<> CekEEP_Click(bool checked);
+    QCoro::Task<> CmdRead_Click();
+    void LoadEepromDump(const QString& dump);
+    QCoro::Task<> CmdClear_Click();
+    QCoro::Task<> CmdWrite_Click();
+    QCoro::Task<> CmdWrite_a_R_Click();
+    void SizeEepromGridColumns();
+    void Grid1_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
+    void Grid1_RowColChange(int lastRow, int lastCol);
+    void Text1_GotFocus(int index);
+    // Key codes as the design numbers them: Enter 13, Esc 27, Left 37, Up 38, Right 39, Down 40.
+    void Text1_KeyUp(int index, int keyCode, int shift);
+    void Text1_LostFocus(int index);
+    // A grid cell the operator edited: a byte goes into TB1; an edit of the Add column, or a
+    // text the field cannot hold, gets the old value back.
+    void eepromCellEdited(int row, int column, const QString& text);
+    // The controls of the Define step and the editor: the window's, or those a test attached;
+    // null once the window is closing.
+    BaseDataView* baseDataView() const;
+    EepromEditorView* editorView() const;
+    void attachEditorViews(BaseDataView* baseData, EepromEditorView* editor);
 
 private:
     friend class FrmMainWindow;
@@ -168,6 +226,15 @@ private:
     QCoro::Task<bool> lineTurn(platform::SerialLine& line);
     void updatePortListsEnabled();
     void showCurrentLimits();
+    // The engine's pieces: the model index fits the identified rating, one walk, one point,
+    // and the mode-3 warning of terminals that do not suit the walk.
+    bool modelMatchesSupply() const;
+    QCoro::Task<> walkTable(CalTable table);
+    QCoro::Task<> calibratePoint(CalTable table, double set, QString pointText);
+    void showTerminalWarning(CalTable walk);
+    // The mode-3 branch of the wizard button, and the screen of a failed voltage step.
+    QCoro::Task<> wizardCommand();
+    void showInstructionLines(const std::vector<PanelLine>& lines);
 
     FrmMainLinks links_;
     platform::Clock& clock_;
@@ -179,6 +246,23 @@ private:
     bool unloadStarted_ = false;
     int portChoice_ = 0;  // each supply-port choice gets the next number
     int lockedSteps_ = 0; // PortListLocks held
+
+    // EEPROM editor (frm_main_eeprom_editor.cpp).
+    class EditorTransfer;
+    void wireEditorControls();
+    QCoro::Task<> readEepromImage();
+    QCoro::Task<> writeEepromImage();
+    void showEepromImage();
+    bool editorImageCurrent() const;
+    void findEepromRow(const QString& rowText);
+    BaseDataView* windowBaseData_ = nullptr;
+    EepromEditorView* windowEditor_ = nullptr;
+    QPointer<QObject> editorControls_; // the window's editor controls, child of the window
+    BaseDataView* testBaseData_ = nullptr;
+    EepromEditorView* testEditor_ = nullptr;
+    int editorTransfers_ = 0; // editor transfers under way (a write holds its re-read)
+    // The port choice and serial number under which the image was last read from the supply.
+    std::optional<std::pair<int, QString>> editorImageOwner_;
 };
 
 } // namespace calibration_wizard

@@ -5,8 +5,6 @@
 #include "calibration_wizard/identification.h"
 #include "calibration_wizard/meter_reading.h"
 
-#include <QCoro/QCoroSignal>
-
 #include <algorithm>
 #include <chrono>
 
@@ -66,11 +64,11 @@ QCoro::Task<> FrmMain::Delay(float seconds) {
             co_return;
         if (state.RunFailed) {
             // One pass of pending events, then back.
-            co_await qCoro(&state.waker, &WaitWaker::woken, milliseconds(0));
+            co_await state.waker.next(milliseconds(0));
             co_return;
         }
         const auto left = ceil<milliseconds>(end - clock_.now());
-        co_await qCoro(&state.waker, &WaitWaker::woken, std::max(left, milliseconds(1)));
+        co_await state.waker.next(std::max(left, milliseconds(1)));
         if (!opening->live() || state.RunFailed)
             co_return;
     }

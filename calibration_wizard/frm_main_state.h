@@ -3,10 +3,13 @@
 #include "calibration_wizard/calibration_ini.h"
 #include "calibration_wizard/station_mode.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace calibration_wizard {
@@ -16,6 +19,11 @@ class WaitWaker : public QObject {
     Q_OBJECT
 public:
     void wake() { emit woken(); }
+    // Ends at the next wake() or when `timeout` has passed, whichever comes first. A wake and
+    // the time-out that arrive in the same pass of events end it once: the second finds the
+    // wait over (a queued wake delivered after its wait had ended would resume a coroutine that
+    // has moved on).
+    QCoro::Task<> next(std::chrono::milliseconds timeout);
 signals:
     void woken();
 };
@@ -91,6 +99,12 @@ struct FrmMainState : AcceptanceLimits {
     std::array<QString, 5> RowBytes;
     std::array<QString, 5> RowBytesCopy;
     std::array<float, 1> CurrClamp{}; // A, largest coarse current correction
+    // The points of the last walk still outside the band after its last pass ("V9.6").
+    QStringList UnsettledPoints;
+    // The last walk stopped on the mode-3 warning of wrong output terminals.
+    bool TerminalWarning = false;
+    // Module1.ReportChoice, the PASS/FAIL dialog's choice: 0 none, 1 Print, 2 Restart.
+    int ReportChoice = 0;
 
     std::array<QString, 6> StepTexts; // status-bar texts of the steps
 };

@@ -12,4 +12,19 @@ void FrmMain::CekOnlyRead_Click() {
         w->CekSmallCal->setEnabled(!w->CekOnlyRead->isChecked());
 }
 
+// The wizard button of modes 0-2 (Back, "Next   >", "Stop", "Fulfill") is not built yet: a
+// press does nothing beyond what every press does.
+QCoro::Task<> FrmMain::StationCommand1_Click(int) {
+    co_return;
+}
+
+// Mode 0 keeps each step's duration in the supply's test record; not built yet.
+void FrmMain::RecordStepDuration(StepDuration, platform::Clock::time_point) {}
+
+// The PASS/FAIL dialog is not built yet: the loop ends as when the dialog is closed.
+QCoro::Task<> FrmMain::ReportLoop() {
+    state.ReportChoice = 0;
+    co_return;
+}
+
 } // namespace calibration_wizard

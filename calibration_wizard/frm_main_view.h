@@ -52,6 +52,35 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
 };
 
-class FrmMainView : public HeaderView, public PortListView, public IdentificationView {};
+// A step mark's picture: Image1(0) a tick, Image1(1) a cross, Image1(2) an hourglass.
+enum class StepPicture { Tick = 0, Cross = 1, Hourglass = 2 };
+
+// The wizard: its two buttons, the step marks ImgPro(0..2), the check boxes the steps read, the
+// progress bar and whether the deviation charts are on screen.
+class WizardView {
+public:
+    virtual ~WizardView() = default;
+    virtual QString wizardCaption() const = 0; // Command1(1)
+    virtual void setWizardEnabled(bool enabled) = 0;
+    virtual void focusWizardButton() = 0;
+    virtual void setBackEnabled(bool enabled) = 0; // Command1(0)
+    virtual bool stepMarkVisible(int step) const = 0;
+    virtual void showStepMark(int step, bool visible) = 0;
+    virtual void setStepMarkPicture(int step, StepPicture picture) = 0;
+    virtual bool onlyReadChecked() const = 0; // CekOnlyRead
+    virtual bool niceCalChecked() const = 0;  // CekSmallCal: the fine correction
+    virtual int progressValue() const = 0;    // ProgressBar1
+    virtual int progressMaximum() const = 0;
+    virtual void setProgressValue(int value) = 0; // held within 0 and the maximum
+    virtual void setProgressMaximum(int maximum) = 0;
+    // ProgressBar1 with its label Label4(4) "Progress".
+    virtual void setProgressVisible(bool visible) = 0;
+    virtual bool chartsVisible() const = 0; // PB(0) or PB(1)
+};
+
+class FrmMainView : public HeaderView,
+                    public PortListView,
+                    public IdentificationView,
+                    public WizardView {};
 
 } // namespace calibration_wizard

@@ -135,6 +135,22 @@ public:
     void setStatusPanel(int panel, const QString& text) override;
     void setWindowCaption(const QString& caption) override;
     void setBusyCursor(bool busy) override;
+    // WizardView.
+    QString wizardCaption() const override;
+    void setWizardEnabled(bool enabled) override;
+    void focusWizardButton() override;
+    void setBackEnabled(bool enabled) override;
+    bool stepMarkVisible(int step) const override;
+    void showStepMark(int step, bool visible) override;
+    void setStepMarkPicture(int step, StepPicture picture) override;
+    bool onlyReadChecked() const override;
+    bool niceCalChecked() const override;
+    int progressValue() const override;
+    int progressMaximum() const override;
+    void setProgressValue(int value) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressVisible(bool visible) override;
+    bool chartsVisible() const override;
 
 protected:
     bool event(QEvent* event) override;

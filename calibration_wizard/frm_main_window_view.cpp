@@ -12,8 +12,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace calibration_wizard {
 
@@ -45,6 +48,12 @@ void FrmMainWindow::connectHandlers() {
         if (frm_)
             frm_->CekOnlyRead_Click();
     });
+    for (int i = 0; i < static_cast<int>(Command1.size()); ++i) {
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            if (frm_)
+                platform::startDetached("FrmMain.Command1_Click", frm_->Command1_Click(i));
+        });
+    }
 }
 
 bool FrmMainWindow::event(QEvent* event) {
@@ -164,6 +173,69 @@ void FrmMainWindow::setBusyCursor(bool busy) {
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();
+}
+
+QString FrmMainWindow::wizardCaption() const {
+    return Command1[1]->text();
+}
+
+void FrmMainWindow::setWizardEnabled(bool enabled) {
+    Command1[1]->setEnabled(enabled);
+}
+
+void FrmMainWindow::focusWizardButton() {
+    Command1[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMainWindow::setBackEnabled(bool enabled) {
+    Command1[0]->setEnabled(enabled);
+}
+
+bool FrmMainWindow::stepMarkVisible(int step) const {
+    return step >= 0 && step < static_cast<int>(ImgPro.size()) && !ImgPro[step]->isHidden();
+}
+
+void FrmMainWindow::showStepMark(int step, bool visible) {
+    if (step >= 0 && step < static_cast<int>(ImgPro.size()))
+        ImgPro[step]->setVisible(visible);
+}
+
+void FrmMainWindow::setStepMarkPicture(int step, StepPicture picture) {
+    if (step >= 0 && step < static_cast<int>(ImgPro.size()))
+        ImgPro[step]->setPixmap(Image1[static_cast<int>(picture)]->pixmap());
+}
+
+bool FrmMainWindow::onlyReadChecked() const {
+    return CekOnlyRead->isChecked();
+}
+
+bool FrmMainWindow::niceCalChecked() const {
+    return CekSmallCal->isChecked();
+}
+
+int FrmMainWindow::progressValue() const {
+    return ProgressBar1->value();
+}
+
+int FrmMainWindow::progressMaximum() const {
+    return ProgressBar1->maximum();
+}
+
+void FrmMainWindow::setProgressValue(int value) {
+    ProgressBar1->setValue(std::clamp(value, ProgressBar1->minimum(), ProgressBar1->maximum()));
+}
+
+void FrmMainWindow::setProgressMaximum(int maximum) {
+    ProgressBar1->setMaximum(std::max(maximum, ProgressBar1->minimum()));
+}
+
+void FrmMainWindow::setProgressVisible(bool visible) {
+    ProgressBar1->setVisible(visible);
+    Label4[4]->setVisible(visible);
+}
+
+bool FrmMainWindow::chartsVisible() const {
+    return !PB[0]->isHidden() || !PB[1]->isHidden();
 }
 
 } // namespace calibration_wizard

@@ -39,6 +39,9 @@ public:
     virtual std::optional<QString> SaveSnRecord() = 0;
     // FrmMain.CmdPrint_Click: the calibration report, also asked for by the PASS/FAIL loop.
     virtual QCoro::Task<> CmdPrint_Click() = 0;
+    // The verification against the meter after each walk (modes 0-2).
+    virtual QCoro::Task<> VerifyVoltage() = 0;
+    virtual QCoro::Task<> VerifyCurrent() = 0;
 };
 
 } // namespace calibration_wizard

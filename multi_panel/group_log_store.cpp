@@ -86,19 +86,10 @@ std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& reques
         if (!table_store::deleteCatalogueRows(db, request.fullName, &error))
             return error.message;
     }
-    const auto fields = groupLogFields();
-    if (!db.createTable(request.fullName, fields, {}, &error))
+    // The table and its rows in one step: one prepared insert for all rows, undone as a whole
+    // when a row does not fit.
+    if (!db.createTable(request.fullName, groupLogFields(), request.rows, &error))
         return error.message;
-    const auto table = db.openTable(request.fullName, &error);
-    if (!table)
-        return error.message;
-    for (const QVariantList& row : request.rows) {
-        table->addNew();
-        for (std::size_t f = 0; f < fields.size() && qsizetype(f) < row.size(); ++f)
-            table->setValue(fields[f].name, row[qsizetype(f)]);
-        if (!table->update(&error))
-            return error.message;
-    }
     if (!table_store::writeCatalogueRow(
             db,
             {request.fullName, kGroupLogType, request.sampling, request.now, kGroupLogDescription},

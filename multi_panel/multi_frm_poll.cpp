@@ -8,6 +8,7 @@
 #include "platform/scope_guard.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -23,7 +24,12 @@ QCoro::Task<> MultiFrm::TimerGETD_Timer() {
     // at the end of the running pass schedules the next one.
     if (pollPassRunning_ || !opening_)
         co_return;
-    const platform::UnderWay underWay(pollPassRunning_);
+    // The mark is cleared on every way out, unless the form has gone meanwhile.
+    pollPassRunning_ = true;
+    const platform::ScopeExit passEnded([form = QPointer<MultiFrm>(this)] {
+        if (form)
+            form->pollPassRunning_ = false;
+    });
     co_await multi_panel::pollPass(*this, state, opening_);
 }
 

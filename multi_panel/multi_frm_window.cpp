@@ -6,6 +6,7 @@
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "multi_panel/window_design.h"
+#include "multi_panel/wrapping_button.h"
 #include "platform/twips_colour.h"
 #include "stroke_glyphs/stroke_display.h"
 
@@ -207,7 +208,7 @@ void MultiFrmWindow::buildConnectPanel() {
     TextP->setText(QStringLiteral("Text1"));
     TextP->setFrame(false); // it sits inside a grid cell
     TextP->hide();
-    CmdAutoScan = named(new QPushButton(PBC), QStringLiteral("CmdAutoScan"));
+    CmdAutoScan = named(new multi_panel::WrappingButton(PBC), QStringLiteral("CmdAutoScan"));
     CmdAutoScan->setGeometry(platform::twipsToPixelRect(design::kCmdAutoScanTwips));
     CmdAutoScan->setText(QStringLiteral("AutoScan Connect"));
     CmdOKConnect = named(new QPushButton(PBC), QStringLiteral("CmdOKConnect"));

@@ -18,7 +18,8 @@ QCoro::Task<> pollPass(MultiHost& host, MultiFrmState& state,
         const QString reply = co_await host.MultiFutComm(QString::asprintf("%02d", address),
                                                          protocol::Request::getd(),
                                                          protocol::CallSite::MultiPollGetd);
-        if (!host.stillOpen(opening))
+        // The token first: once the panel is gone the host must not be touched.
+        if (!opening->live() || !host.stillOpen(opening))
             co_return;
         putReading(slot, pollReading(reply));
     }

@@ -86,6 +86,9 @@ Result<Request> Request::seep(int row, std::string_view rowText) {
     auto number = formatField(NumberField::EepromRow, row);
     if (!number)
         return number.refusal();
+    if (ProtectedRows.contains(row))
+        return Refusal{RefusalKind::OutOfRange, "EEPROM row " + std::to_string(row) +
+                                                    " is protected: rows 8-57 are never written"};
     if (rowText.size() != kRowTextLength)
         return Refusal{RefusalKind::BadLength,
                        "EEPROM row data must be 8 DeviceHex characters, not " +

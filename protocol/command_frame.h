@@ -69,6 +69,7 @@ public:
     static Result<Request> prom(int preset, const PresetRecord& record);
     static Result<Request> runm(int preset); // 1-9
     static Result<Request> geepRow(int row); // 0-159
+    // Rows 8-57 (ProtectedRows) are refused: no caller can write them.
     static Result<Request> seep(int row, const RowBytes& bytes);
     // The row as 8 DeviceHex characters, cell 1 first, as the recalibration program keeps it.
     static Result<Request> seep(int row, std::string_view rowText);

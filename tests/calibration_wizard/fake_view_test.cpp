@@ -46,9 +46,25 @@ public:
     void setStatusPanel(int panel, const QString& text) override { status[panel] = text; }
     void setWindowCaption(const QString& text) override { title = text; }
     void setBusyCursor(bool busy) override { busyCursor = busy; }
+    QString wizardCaption() const override { return caption; }
+    void setWizardEnabled(bool enabled) override { wizardEnabled = enabled; }
+    void focusWizardButton() override {}
+    void setBackEnabled(bool) override {}
+    bool stepMarkVisible(int step) const override { return marks[step]; }
+    void showStepMark(int step, bool visible) override { marks[step] = visible; }
+    void setStepMarkPicture(int, StepPicture) override {}
+    bool onlyReadChecked() const override { return false; }
+    bool niceCalChecked() const override { return false; }
+    int progressValue() const override { return progress; }
+    int progressMaximum() const override { return progressMax; }
+    void setProgressValue(int value) override { progress = value; }
+    void setProgressMaximum(int maximum) override { progressMax = maximum; }
+    void setProgressVisible(bool) override {}
+    bool chartsVisible() const override { return false; }
 
-    int comm = 0, eq = 1, model = -1;
-    bool portsEnabled = true, busyCursor = false;
+    int comm = 0, eq = 1, model = -1, progress = 0, progressMax = 10;
+    bool portsEnabled = true, busyCursor = false, wizardEnabled = true;
+    std::array<bool, 3> marks{};
     QString currentLimit, caption, title;
     std::map<int, QString> status;
     std::vector<PanelLine> lines;

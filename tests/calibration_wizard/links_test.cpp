@@ -209,6 +209,34 @@ TEST(Delay, EndsWithinOnePassOnceRunFailedIsSet) {
     EXPECT_LT(elapsed.elapsed(), 150);
 }
 
+// A wake sent by a timer that falls due in the same pass as the wait's time-out: whichever is
+// delivered first ends the wait, and the other finds it over instead of resuming a coroutine
+// that has moved on.
+TEST(Delay, AWakeAndTheTimeOutInOnePassEndTheWaitOnce) {
+    TrimwellRun run(StationMode::Wizard, noWindow(std::nullopt));
+    FrmMain& frm = run.frm();
+    frm.state.RunFailed = false;
+    for (int round = 0; round < 20; ++round) {
+        QTimer waking;
+        waking.setSingleShot(true);
+        QObject::connect(&waking, &QTimer::timeout, &frm, [&frm] { frm.state.waker.wake(); });
+        waking.start(2);
+        int resumed = 0;
+        auto delay = [](FrmMain& frm, int& resumed) -> QCoro::Task<> {
+            co_await frm.Delay(0.002f);
+            ++resumed;
+        }(frm, resumed);
+        // Hold the event loop until both are due.
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 5) {
+        }
+        runTask(std::move(delay));
+        waitUntil([] { return false; }, 5ms);
+        EXPECT_EQ(resumed, 1);
+    }
+}
+
 TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
     platform::ManualClock manual;
     platform::setClock(&manual);

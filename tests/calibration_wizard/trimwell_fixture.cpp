@@ -28,6 +28,19 @@ void EnvironmentOverride::set(const QByteArray& name, const QByteArray& value) {
     qputenv(name, value);
 }
 
+RacingClock::RacingClock(int factor) : factor_(factor), start_(std::chrono::steady_clock::now()) {}
+
+RacingClock::time_point RacingClock::now() const {
+    return start_ + (std::chrono::steady_clock::now() - start_) * factor_;
+}
+
+void RacingClock::wakeEveryMillisecond(WaitWaker& waker) {
+    waker_ = std::make_unique<QTimer>();
+    waker_->setInterval(1);
+    QObject::connect(waker_.get(), &QTimer::timeout, &waker, &WaitWaker::wake);
+    waker_->start();
+}
+
 TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
     if (options.supply && !options.supply->empty()) {
         emulators::BusOptions busOptions;
@@ -59,8 +72,13 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
     settings.folder = options.subfolder.isEmpty() ? folder.path()
                                                   : QDir(folder.path()).filePath(options.subfolder);
     settings.databasePassword = QStringLiteral("test-password");
+    if (options.timeFactor > 1)
+        clock_ = std::make_unique<RacingClock>(options.timeFactor);
     frm_ = std::make_unique<FrmMain>(mode, settings, FrmMainLinks{*supply_, *meter_},
-                                     platform::clock(), calibration_records::makeTestArea);
+                                     clock_ ? *clock_ : platform::clock(),
+                                     calibration_records::makeTestArea);
+    if (clock_)
+        clock_->wakeEveryMillisecond(frm_->state.waker);
     frm_->setProgramEnd([this](int code) { programEnds_.push_back(code); });
     if (options.window)
         window_ = frm_->createWindow();

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -39,6 +40,23 @@ struct RunOptions {
     bool pacing = true;
     QString subfolder;  // the program's folder within the temporary folder; empty: itself
     bool meter = false; // the emulated multimeter on COM2, its leads on the supply's terminals
+    // The window's waits (FrmMain::Delay and the times it measures) run this many times faster
+    // than real time; exchanges keep their real time-outs.
+    int timeFactor = 1;
+};
+
+// A clock that runs `factor` times faster than steady_clock, and a timer that wakes the
+// window's waits every millisecond so that they see it.
+class RacingClock : public platform::Clock {
+public:
+    explicit RacingClock(int factor);
+    time_point now() const override;
+    void wakeEveryMillisecond(calibration_wizard::WaitWaker& waker);
+
+private:
+    int factor_;
+    time_point start_;
+    std::unique_ptr<QTimer> waker_;
 };
 
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
@@ -73,6 +91,7 @@ private:
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
     std::unique_ptr<supply_session::SupplySession> supply_;
     std::unique_ptr<platform::SerialLine> meter_;
+    std::unique_ptr<RacingClock> clock_;
     std::unique_ptr<calibration_wizard::FrmMain> frm_;
     calibration_wizard::FrmMainWindow* window_ = nullptr;
     std::vector<int> programEnds_;

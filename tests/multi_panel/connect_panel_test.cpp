@@ -162,6 +162,15 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
     EXPECT_EQ(statusPanel(9), "Visible:2 ");
     EXPECT_EQ(statusPanel(10), "View:Now ");
 
+    // The next pass asks the two connected addresses and no other.
+    multi->TimerGETD.stop();
+    line->clearTraffic();
+    test_support::runTask(multi->TimerGETD_Timer(), 5s);
+    EXPECT_EQ(frames(), QStringList({"GETD05", "GETD0="}));
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(multi->state.Supply[std::size_t(i)].Samples[0][0] == -2, i != 5 && i != 13) << i;
+    multi->TimerGETD.start();
+
     // The scan marks the three answering addresses and clears the others' marks.
     openGrid();
     line->clearTraffic();

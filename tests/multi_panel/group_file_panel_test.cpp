@@ -137,6 +137,8 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_EQ(window().CmbTable->currentIndex(), 0);
     EXPECT_FALSE(polling());
     EXPECT_FALSE(multi->showsLiveView());
+    line->clearTraffic();
+    expectQuietFor(300ms);
 
     // Button 16: back to the roster's flags and polling.
     window().button(16)->trigger();
@@ -150,6 +152,9 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_EQ(statusPanel(8), "Connect:1 ");
     EXPECT_EQ(statusPanel(10), "View:Now ");
     EXPECT_TRUE(dialogs.messages().isEmpty());
+    // The next pass asks the roster's connected supply only.
+    ASSERT_TRUE(waitForFrames(1, 2s));
+    EXPECT_EQ(frames(), QStringList({"GETD03"}));
 }
 
 TEST_F(GroupFilePanelTest, RefusedFilesChangeNothing) {

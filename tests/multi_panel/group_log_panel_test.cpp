@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +115,12 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
 
 TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingComesBack) {
     open();
+    // One pass (the "  4S" entry makes the next tick due at once), which leaves the next tick
+    // seconds away.
+    multi->selectSamplingEntry(0);
+    multi->TimerGETD.start();
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }, 2s));
     DefModule::OutputPS[3].Selected = true;
     window().button(14)->trigger();
     OutPutFrm* dialog = multi->outputDialog();
@@ -126,9 +133,18 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     EXPECT_EQ(dialog->windowTitle(), "Save xls");
     EXPECT_EQ(DefModule::OutputMode, 17);
     dialog->clickCell(2, OutputGrid::Mark);
+    line->clearTraffic();
+    expectQuietFor(350ms); // no GETD while the dialog is open
     dialog->close();
     ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }, 200ms));
     EXPECT_FALSE(multi->TimerOI.isActive());
+    // The next pass follows at the timer's interval.
+    QElapsedTimer since;
+    since.start();
+    const int interval = multi->TimerGETD.interval();
+    ASSERT_TRUE(waitForFrames(2, std::chrono::milliseconds(interval + 2000)));
+    EXPECT_EQ(frames(), QStringList({"GETD03", "GETD07"}));
+    EXPECT_GE(since.elapsed(), interval * 9 / 10) << "a pass before the timer's interval";
     EXPECT_TRUE(DefModule::OutputCancelled);
     EXPECT_TRUE(DefModule::OutputPS[3].Selected);
     EXPECT_FALSE(DefModule::OutputPS[7].Selected);
@@ -248,6 +264,8 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     saveAs(QString(45, u'n'));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains("44")) << dialogs.texts().first().toStdString();
+    EXPECT_FALSE(DefModule::Db->hasTable("Group_" + QString(45, u'n')));
+    EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
     multi->state.Supply[7].Description = QString(76, u'd');
     dialogs.clearRecord();
     dialogs.answer(platform::Answer::Yes);

@@ -4,6 +4,7 @@
 
 #include "multi_fixture.h"
 
+#include "emulators/fault_plan.h"
 #include "platform/detached_task.h"
 #include "shell/def_module.h"
 
@@ -221,6 +222,24 @@ TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {
     EXPECT_TRUE(frame->MnuSC_M->isEnabled());
     EXPECT_TRUE(waitUntil([&] { return frame->mdiArea()->subWindowList().isEmpty(); }, 2s));
     EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MultiPanelTest, APollPassWaitingWhenTheProgramEndsTouchesNothingAfterwards) {
+    start({{"05:60V/3.3A"}});
+    keepRosterRows(7);
+    execute("UPDATE MultiPS SET Connect = ? WHERE AddressID IN ('05', '06')", {true});
+    requery();
+    openMulti();
+    multi->TimerGETD.stop();
+    line->supply(5).setFaults(emulators::parseFaultPlan("late=60,only=GETD"));
+    line->clearTraffic();
+    platform::startDetached("test poll pass", multi->TimerGETD_Timer());
+    ASSERT_TRUE(waitForFrames(1));
+    // The form goes with the frame while the GETD of 05 waits; the pass must not go on to 06.
+    frame.reset();
+    multi = nullptr;
+    expectQuietFor(300ms);
+    EXPECT_EQ(frames(), QStringList({"GETD05"}));
 }
 
 } // namespace

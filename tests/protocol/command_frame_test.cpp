@@ -82,6 +82,8 @@ TEST(CommandFrameTest, RefusesOutOfRangeAndMalformedValues) {
         {Request::geepRow(160), RefusalKind::OutOfRange},
         {Request::geepRow(-1), RefusalKind::OutOfRange},
         {Request::seep(160, RowBytes{}), RefusalKind::OutOfRange},
+        {Request::seep(8, RowBytes{}), RefusalKind::OutOfRange},
+        {Request::seep(57, "00000000"), RefusalKind::OutOfRange},
         {Request::seep(0, "0000000"), RefusalKind::BadLength},
         {Request::seep(0, "000000000"), RefusalKind::BadLength},
         {Request::seep(0, "0000000\r"), RefusalKind::BadCharacter},
