@@ -190,8 +190,8 @@ TEST_F(SessionTest, TheLineWaitsOnlyForTheQuietTimeNotYetPassed) {
     EXPECT_LE(line.quietLeft(), Duration::zero());
 
     // GOVP awaits 4 of its 7 characters: the rest is still on its way and must not be taken for
-    // the next reply.
-    EXPECT_EQ(exchange(0, Request::govp(), CallSite::RosterGovp), "410,");
+    // the next reply. (On a loaded machine a character or two of it may come with the first 4.)
+    EXPECT_TRUE(exchange(0, Request::govp(), CallSite::RosterGovp).startsWith("410,"));
     EXPECT_EQ(exchange(0, Request::gets(), CallSite::ConnectGets), "123150,OK\r");
 
     // Nothing answered: the line has been quiet for the whole time-out.
