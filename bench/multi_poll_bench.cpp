@@ -10,7 +10,7 @@
 //  - the redraw of 32 visible thumbnails (readout and plot) with full 1801-sample histories,
 //    with the seeded 180 s window and with one that covers every sample: DrawTrendPlots and
 //    the painting of every readout and plot, the median over a 16 ms frame (target at most
-//    0.5).
+//    0.5), in wall time and in the program thread's CPU time.
 //
 //     xvfb-run -a build/bench/multi_poll_bench [seconds of polling]   (default 30)
 //
@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -130,15 +131,22 @@ void fillHistory(multi_panel::SupplySlot& slot, int seed) {
     }
 }
 
-// DrawTrendPlots and the painting of every readout and plot it redrew, ms.
-double redrawMs(MultiFrm& multi, QImage& canvas) {
+// DrawTrendPlots and the painting of every readout and plot it redrew: its wall time and the
+// program thread's CPU time, ms. On a machine shared with other work the wall time also holds
+// the waits for a core; the CPU time is what the redraw itself costs.
+struct RedrawCost {
+    double wallMs, cpuMs;
+};
+RedrawCost redrawCost(MultiFrm& multi, QImage& canvas) {
     const auto start = steady_clock::now();
+    const double cpu0 = threadCpuSeconds();
     multi.DrawTrendPlots();
     for (int i = 0; i < multi_panel::kSlots; ++i) {
         multi.window()->TD[std::size_t(i)]->render(&canvas);
         multi.window()->TP[std::size_t(i)]->render(&canvas);
     }
-    return duration<double, std::milli>(steady_clock::now() - start).count();
+    return {duration<double, std::milli>(steady_clock::now() - start).count(),
+            (threadCpuSeconds() - cpu0) * 1000};
 }
 
 MultiFrm* made = nullptr; // the panel the frame made
@@ -158,6 +166,10 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
     multi->window()->button(4)->trigger(); // readouts and plots
 
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    // The times below stretch when other work holds the cores; the load says how busy they were.
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    std::printf("load average (1, 5, 15 min): %s\n", load.c_str());
     std::printf("poll pass (redraw included) / wire-time limit, median of %d:\n", kPasses);
     struct PassCase {
         int connected;
@@ -211,12 +223,20 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
             slot.AxisMinT = 0;
             slot.AxisMaxT = window;
         }
+        // The layout gives the plots the new scale and leaves the matrix hidden; the arrangement
+        // shows it again, as the panel's own callers do.
         multi->LayoutThumbnails();
-        std::vector<double> ms;
-        for (int k = 0; k < kRedraws; ++k)
-            ms.push_back(redrawMs(*multi, canvas));
-        std::printf("  window 0-%d s at %d s: %.3f (%.2f ms)\n", window, interval,
-                    median(ms) / kFrameMs, median(ms));
+        multi->ArrangeThumbnails();
+        std::vector<double> wallMs, cpuMs;
+        for (int k = 0; k < kRedraws; ++k) {
+            const RedrawCost cost = redrawCost(*multi, canvas);
+            wallMs.push_back(cost.wallMs);
+            cpuMs.push_back(cost.cpuMs);
+        }
+        std::printf("  window 0-%d s at %d s: wall %.3f (%.2f ms), program thread's CPU %.3f "
+                    "(%.2f ms)\n",
+                    window, interval, median(wallMs) / kFrameMs, median(wallMs),
+                    median(cpuMs) / kFrameMs, median(cpuMs));
     }
     QCoreApplication::exit(0);
 }

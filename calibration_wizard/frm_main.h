@@ -210,11 +210,10 @@ public:
     // A grid cell the operator edited: a byte goes into TB1; an edit of the Add column, or a
     // text the field cannot hold, gets the old value back.
     void eepromCellEdited(int row, int column, const QString& text);
-    // The controls of the Define step and the editor: the window's, or those a test attached;
-    // null once the window is closing.
-    BaseDataView* baseDataView() const;
+    // The editor's controls: the window's, or those a test attached; null once the window is
+    // closing.
     EepromEditorView* editorView() const;
-    void attachEditorViews(BaseDataView* baseData, EepromEditorView* editor);
+    void attachEditorView(EepromEditorView* editor);
 
 private:
     friend class FrmMainWindow;
@@ -255,10 +254,8 @@ private:
     void showEepromImage();
     bool editorImageCurrent() const;
     void findEepromRow(const QString& rowText);
-    BaseDataView* windowBaseData_ = nullptr;
     EepromEditorView* windowEditor_ = nullptr;
     QPointer<QObject> editorControls_; // the window's editor controls, child of the window
-    BaseDataView* testBaseData_ = nullptr;
     EepromEditorView* testEditor_ = nullptr;
     int editorTransfers_ = 0; // editor transfers under way (a write holds its re-read)
     // The port choice and serial number under which the image was last read from the supply.

@@ -56,10 +56,10 @@ QCoro::Task<> FrmMain::WriteSerialRows() {
             co_return;
         }
     }
-    if (BaseDataView* b = baseDataView())
-        b->setProgressValue(0);
-    if (FrmMainView* v = view())
+    if (FrmMainView* v = view()) {
+        v->setProgressValue(0);
         v->setBusyCursor(false);
+    }
 }
 
 QCoro::Task<> FrmMain::WriteBaseData() {
@@ -68,10 +68,8 @@ QCoro::Task<> FrmMain::WriteBaseData() {
     if (FrmMainView* v = view()) {
         v->setBusyCursor(true);
         v->setStatusPanel(2, state.StepTexts[line ? 1 : 0]);
-    }
-    if (BaseDataView* b = baseDataView()) {
-        b->setProgressMaximum(kBaseDataProgressMaximum);
-        b->setProgressValue(0);
+        v->setProgressMaximum(kBaseDataProgressMaximum);
+        v->setProgressValue(0);
     }
     const int model = state.ModelIndex;
     if (!baseDataRowText(model, 0))
@@ -97,8 +95,8 @@ QCoro::Task<> FrmMain::WriteBaseData() {
         }
         if (!reply.startsWith(QStringLiteral("OK")))
             state.FailureMessage += QStringLiteral("No: %1 Row SEEP error .\r").arg(row);
-        if (BaseDataView* b = baseDataView())
-            b->setProgressValue(b->progressValue() + 1);
+        if (FrmMainView* v = view())
+            v->setProgressValue(v->progressValue() + 1);
         // One pass of pending events, where a stop set elsewhere is noticed.
         co_await qCoro(&state.waker, &WaitWaker::woken, std::chrono::milliseconds(0));
         if (!opening->live() || state.RunFailed)
@@ -111,13 +109,11 @@ QCoro::Task<> FrmMain::WriteBaseData() {
     co_await Delay(kBaseDataSettle);
     if (!opening->live())
         co_return;
-    if (BaseDataView* b = baseDataView()) {
-        b->setStepMarkVisible(0, true);
-        b->setStepMarkVisible(1, false);
-        b->setStepMarkVisible(2, false);
-        b->setProgressValue(0);
-    }
     if (FrmMainView* v = view()) {
+        v->showStepMark(0, true);
+        v->showStepMark(1, false);
+        v->showStepMark(2, false);
+        v->setProgressValue(0);
         v->setStatusPanel(2, state.StepTexts[line ? 3 : 2].mid(kVoltageStepTextFrom));
         v->setBusyCursor(false);
     }

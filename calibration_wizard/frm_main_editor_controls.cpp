@@ -1,5 +1,5 @@
-// The window's controls of the Define step and the EEPROM editor, as the views the procedures
-// use, and the wiring of the editor's events to FrmMain's handlers.
+// The window's EEPROM editor controls as the view the editor's procedures use, and the wiring of
+// the editor's events to FrmMain's handlers.
 
 #include "calibration_wizard/eeprom_editor.h"
 #include "calibration_wizard/frm_main.h"
@@ -12,9 +12,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -44,7 +42,7 @@ int designKeyCode(int qtKey) {
     }
 }
 
-class EditorControls : public QObject, public BaseDataView, public EepromEditorView {
+class EditorControls : public QObject, public EepromEditorView {
 public:
     EditorControls(FrmMainWindow& window, FrmMain& frm) : QObject(&window), w_(window), frm_(&frm) {
         setObjectName(QStringLiteral("EditorControls"));
@@ -60,15 +58,6 @@ public:
         grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
         wire();
-    }
-
-    // BaseDataView.
-    void setProgressMaximum(int maximum) override { w_.ProgressBar1->setMaximum(maximum); }
-    int progressValue() const override { return w_.ProgressBar1->value(); }
-    void setProgressValue(int value) override { w_.ProgressBar1->setValue(value); }
-    void setStepMarkVisible(int step, bool visible) override {
-        if (step >= 0 && step < static_cast<int>(w_.ImgPro.size()))
-            w_.ImgPro[static_cast<std::size_t>(step)]->setVisible(visible);
     }
 
     // EepromEditorView.
@@ -210,7 +199,6 @@ private:
 void FrmMain::wireEditorControls() {
     auto* controls = new EditorControls(*window_, *this);
     editorControls_ = controls;
-    windowBaseData_ = controls;
     windowEditor_ = controls;
 }
 

@@ -5,19 +5,9 @@
 #include <array>
 #include <vector>
 
-// The controls that the Define step's writers and the EEPROM table editor read and set. The
-// window's editor controls implement them over its widgets; a test may attach its own.
+// The controls that the EEPROM table editor reads and sets. The window's editor controls
+// implement them over its widgets; a test may attach its own.
 namespace calibration_wizard {
-
-// The Define step's progress: ProgressBar1 and the step marks ImgPro(0) to ImgPro(2).
-class BaseDataView {
-public:
-    virtual ~BaseDataView() = default;
-    virtual void setProgressMaximum(int maximum) = 0;
-    virtual int progressValue() const = 0;
-    virtual void setProgressValue(int value) = 0;
-    virtual void setStepMarkVisible(int step, bool visible) = 0;
-};
 
 // One record of the image as the grid shows it: Add, ED1 to ED4 (empty for a Null field).
 using EepromGridRow = std::array<QString, 5>;

@@ -63,14 +63,6 @@ private:
     PortListLock ports_;
 };
 
-BaseDataView* FrmMain::baseDataView() const {
-    if (!live())
-        return nullptr;
-    if (window_ && editorControls_)
-        return windowBaseData_;
-    return testBaseData_;
-}
-
 EepromEditorView* FrmMain::editorView() const {
     if (!live())
         return nullptr;
@@ -79,8 +71,7 @@ EepromEditorView* FrmMain::editorView() const {
     return testEditor_;
 }
 
-void FrmMain::attachEditorViews(BaseDataView* baseData, EepromEditorView* editor) {
-    testBaseData_ = baseData;
+void FrmMain::attachEditorView(EepromEditorView* editor) {
     testEditor_ = editor;
 }
 

@@ -56,6 +56,7 @@ public:
         QObject::connect(
             &waker_, &WaitWaker::woken, wait, [wait] { wait->finish(); }, Qt::QueuedConnection);
         wait->timer.setSingleShot(true);
+        wait->timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end a 0.1 s wait 5 ms late
         QObject::connect(&wait->timer, &QTimer::timeout, wait, [wait] { wait->finish(); });
         wait->timer.start(timeout_);
     }

@@ -2,7 +2,7 @@
 
 #include "multi_panel/multi_frm.h"
 
-#include "multi_panel/millimetres.h"
+#include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "stroke_glyphs/stroke_display.h"
@@ -51,7 +51,7 @@ void MultiFrm::DrawChannelNumber(int Index) {
         return;
     multi_panel::PlotBox* plot = window_->TP[std::size_t(Index)];
     // Two large digits in the box's drawing colour, a fifth of the plot's height wide.
-    const int pen = multi_panel::channelNumberPen(multi_panel::pixelsToMm(plot->height()));
+    const int pen = multi_panel::channelNumberPen(multi_panel::mmGeometry(plot).height());
     plot->clear();
     plot->draw(
         {{plot->foreColour(), pen, multi_panel::channelNumberStrokes(Index, plot->scale())}});

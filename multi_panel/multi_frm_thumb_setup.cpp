@@ -2,6 +2,7 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
@@ -94,6 +95,10 @@ void MultiFrm::LayoutThumbSetupPanel() {
     setMmGeometry(w.PTool, {*l.pToolLeft, tool.top(), tool.width(), *l.pToolHeight});
     moveMm(w.CmdOK, {mmGeometry(w.CmdOK).left(), *l.cmdOKTop});
     moveMm(w.CmdCancel, {mmGeometry(w.CmdCancel).left(), *l.cmdCancelTop});
+    // The tool strip is narrow: a caption longer than its place is set smaller, not cut.
+    for (QWidget* caption : {static_cast<QWidget*>(w.Check1), static_cast<QWidget*>(w.Label1[1]),
+                             static_cast<QWidget*>(w.Label1[2])})
+        shrinkFontToFit(caption);
     KeepThumbAspect();
 }
 

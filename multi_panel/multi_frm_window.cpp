@@ -1,6 +1,7 @@
 #include "multi_panel/multi_frm_window.h"
 
 #include "multi_panel/connect_grid_view.h"
+#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
@@ -41,18 +42,6 @@ void fillBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
-}
-
-QLabel* axisLabel(QWidget* parent, const QString& name, const QColor& text, Qt::Alignment alignment,
-                  const QSizeF& size) {
-    auto* label = named(new QLabel(parent), name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
-    multi_panel::setMmGeometry(label, QRectF(QPointF(0, 0), size));
-    return label;
 }
 
 } // namespace
@@ -186,15 +175,15 @@ void MultiFrmWindow::buildThumbnails() {
         for (int k = 0; k < 3; ++k) {
             const int n = 3 * i + k;
             const auto e = std::size_t(n);
-            LabV[e] = axisLabel(TS[s], arrayName("LabV", n), QColor(192, 192, 0), Qt::AlignRight,
-                                design::kValueLabel);
-            LabC[e] = axisLabel(TS[s], arrayName("LabC", n), QColor(192, 0, 0), Qt::AlignLeft,
-                                design::kValueLabel);
-            LabW[e] = axisLabel(TS[s], arrayName("LabW", n), QColor(0, 128, 0), Qt::AlignRight,
-                                design::kValueLabel);
-            LabT[e] = axisLabel(TS[s], arrayName("LabT", n),
-                                i == 0 ? QColor(192, 192, 192) : QColor(224, 224, 224),
-                                Qt::AlignRight, design::kTimeLabel);
+            LabV[e] = multi_panel::makeAxisLabel(TS[s], arrayName("LabV", n), QColor(192, 192, 0),
+                                                 Qt::AlignRight, design::kValueLabel);
+            LabC[e] = multi_panel::makeAxisLabel(TS[s], arrayName("LabC", n), QColor(192, 0, 0),
+                                                 Qt::AlignLeft, design::kValueLabel);
+            LabW[e] = multi_panel::makeAxisLabel(TS[s], arrayName("LabW", n), QColor(0, 128, 0),
+                                                 Qt::AlignRight, design::kValueLabel);
+            LabT[e] = multi_panel::makeAxisLabel(
+                TS[s], arrayName("LabT", n), i == 0 ? QColor(192, 192, 192) : QColor(224, 224, 224),
+                Qt::AlignRight, design::kTimeLabel);
         }
     }
 }

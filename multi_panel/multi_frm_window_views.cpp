@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm_window.h"
 
 #include "multi_panel/enlarged_view.h"
+#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
@@ -20,19 +21,6 @@
 namespace {
 
 constexpr double kAxisComboWidth = 17; // mm
-
-QLabel* enlargedLabel(QWidget* parent, const QString& name, const QColor& text,
-                      Qt::Alignment alignment, const QSizeF& size) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
-    multi_panel::setMmGeometry(label, QRectF(QPointF(0, 0), size));
-    return label;
-}
 
 } // namespace
 
@@ -52,18 +40,18 @@ void MultiFrmWindow::buildEnlargedView() {
     };
     for (int k = 0; k <= 10; ++k) {
         const auto i = std::size_t(k);
-        LabSV[i] = enlargedLabel(PBS, name("LabSV", k), QColor(255, 255, 0), Qt::AlignRight,
-                                 multi_panel::kValueLabelSize);
-        LabSC[i] = enlargedLabel(PBS, name("LabSC", k), QColor(255, 0, 0), Qt::AlignRight,
-                                 multi_panel::kValueLabelSize);
-        LabSW[i] = enlargedLabel(PBS, name("LabSW", k), QColor(0, 192, 0), Qt::AlignRight,
-                                 multi_panel::kValueLabelSize);
+        LabSV[i] = multi_panel::makeAxisLabel(PBS, name("LabSV", k), QColor(255, 255, 0),
+                                              Qt::AlignRight, multi_panel::kValueLabelSize);
+        LabSC[i] = multi_panel::makeAxisLabel(PBS, name("LabSC", k), QColor(255, 0, 0),
+                                              Qt::AlignRight, multi_panel::kValueLabelSize);
+        LabSW[i] = multi_panel::makeAxisLabel(PBS, name("LabSW", k), QColor(0, 192, 0),
+                                              Qt::AlignRight, multi_panel::kValueLabelSize);
     }
     const Qt::Alignment timeAlignments[] = {Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
     for (int j = 0; j < 3; ++j)
         LabST[std::size_t(j)] =
-            enlargedLabel(PBS, name("LabST", j), QColor(224, 224, 224), timeAlignments[j],
-                          multi_panel::kEnlargedTimeLabelSize);
+            multi_panel::makeAxisLabel(PBS, name("LabST", j), QColor(224, 224, 224),
+                                       timeAlignments[j], multi_panel::kEnlargedTimeLabelSize);
 }
 
 void MultiFrmWindow::buildAxisBar() {

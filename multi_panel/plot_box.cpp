@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace multi_panel {
 
@@ -51,11 +52,12 @@ void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
     put(stroke.to);
 
     qsizetype start = 0;
+    bool allModerate = true; // every point of the stretch from start on
     const auto flush = [&](qsizetype end) {
         if (end - start < 2)
             return;
         const auto first = mapped.cbegin() + start, last = mapped.cbegin() + end;
-        if (std::all_of(first, last, [](const QPointF& p) { return moderate(p); })) {
+        if (allModerate) {
             thinForPixels(first, last, thinned);
             painter.drawPolyline(thinned);
         } else {
@@ -68,6 +70,9 @@ void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
         if (!finite(mapped[i])) {
             flush(i);
             start = i + 1;
+            allModerate = true;
+        } else if (!moderate(mapped[i])) {
+            allModerate = false;
         }
     }
     flush(mapped.size());
@@ -95,6 +100,14 @@ void PlotBox::clear() {
 
 void PlotBox::draw(const Picture& more) {
     picture_.insert(picture_.end(), more.begin(), more.end());
+    update();
+}
+
+void PlotBox::draw(Picture&& more) {
+    if (picture_.empty())
+        picture_ = std::move(more);
+    else
+        std::move(more.begin(), more.end(), std::back_inserter(picture_));
     update();
 }
 

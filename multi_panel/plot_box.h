@@ -30,6 +30,7 @@ public:
     const Picture& picture() const { return picture_; }
     void clear();
     void draw(const Picture& more); // added on top of what the box shows
+    void draw(Picture&& more);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "calibration_wizard/calibration_points.h"
 #include "calibration_wizard/eeprom_codecs.h"
+#include "protocol/number_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,10 @@ TEST(CalibrationPoints, WorkedPointsAndUnknownModels) {
         EXPECT_FALSE(tableRows(model, CalTable::Current));
     }
     EXPECT_EQ(pointSetValue("V60"), 60.0);
+    const auto ratedPoint = pointSetValue(*pointText(2, CalTable::Voltage, 95, 3, 60));
+    ASSERT_TRUE(ratedPoint);
+    EXPECT_EQ(*protocol::toUnits(protocol::NumberField::SetVolts, *ratedPoint), 600)
+        << "VOLT 600 at the 60 V point";
     EXPECT_EQ(pointSetValue("C1,60"), 1.6) << "a decimal comma reads as a point";
     EXPECT_EQ(pointSetValue("V"), std::nullopt);
 }

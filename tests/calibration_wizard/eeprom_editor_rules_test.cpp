@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {

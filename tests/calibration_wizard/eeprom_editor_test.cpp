@@ -1,5 +1,6 @@
 #include "calibration_wizard/calibration_database.h"
 #include "calibration_wizard/eeprom_editor.h"
+#include "tests/calibration_wizard/row_writes.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/supply_journal.h"
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +52,13 @@ QStringList bytesOf(const std::string& rowText) {
     return fields;
 }
 
-std::vector<int> seepRows(TrimwellRun& run) {
+// The rows written, each try (retries: false) or each write once (true).
+std::vector<int> seepRows(TrimwellRun& run, bool retries = false) {
+    auto writes = test_support::eepromWrites(run.bus());
+    if (!retries)
+        writes = trimwell_test::withoutRetries(writes);
     std::vector<int> rows;
-    for (const RowWrite& write : test_support::eepromWrites(run.bus()))
+    for (const RowWrite& write : writes)
         rows.push_back(write.row);
     return rows;
 }
@@ -64,7 +72,7 @@ std::vector<int> writtenTableRows() {
 }
 
 void expectNoProtectedSeep(TrimwellRun& run) {
-    for (int row : seepRows(run))
+    for (int row : seepRows(run, true))
         EXPECT_FALSE(row >= 8 && row <= 57) << row;
 }
 
@@ -145,7 +153,7 @@ TEST_F(EepromEditor, WriteSendsEveryWritableRowThenReadsAgain) {
     EXPECT_EQ(tb1Row(frm, 70), (QStringList{"5", "11", "22", "33"}));
     runTask(frm.CmdWrite_Click(), 20s);
     EXPECT_EQ(seepRows(run), writtenTableRows());
-    const auto writes = test_support::eepromWrites(run.bus());
+    const auto writes = trimwell_test::withoutRetries(test_support::eepromWrites(run.bus()));
     EXPECT_EQ(writes[8], (RowWrite{58, "3:112233"}));
     EXPECT_EQ(writes[20], (RowWrite{70, "05112233"}));
     EXPECT_EQ(test_support::eepromReads(run.bus()), std::vector<int>{-1}) << "re-read";
@@ -177,7 +185,9 @@ TEST_F(EepromEditor, ASilentRowStopsTheWriteWithConnectFailed) {
     run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=SEEP,after=3"));
     dialogs.answer(platform::Answer::Ok);
     runTask(frm.CmdWrite_Click(), 10s);
-    EXPECT_EQ(seepRows(run), (std::vector<int>{0, 1, 2, 3, 3, 3, 3}));
+    EXPECT_EQ(seepRows(run), (std::vector<int>{0, 1, 2, 3}));
+    const auto tries = seepRows(run, true);
+    EXPECT_EQ(std::count(tries.begin(), tries.end(), 3), 4) << "four tries of row 3";
     EXPECT_EQ(dialogs.texts(), QStringList{"Connect failed"});
     EXPECT_TRUE(test_support::eepromReads(run.bus()).empty()) << "no re-read";
 }
@@ -322,7 +332,7 @@ public:
 
 class RowBoxes : public testing::Test {
 protected:
-    void SetUp() override { run.frm().attachEditorViews(nullptr, &boxes); }
+    void SetUp() override { run.frm().attachEditorView(&boxes); }
     TrimwellRun run{StationMode::Full, [] {
                         RunOptions options;
                         options.window = false;

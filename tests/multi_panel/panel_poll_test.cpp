@@ -44,6 +44,19 @@ protected:
         }
         line->clearTraffic();
     }
+    // An open panel whose MultiPS rows 00 to 20 have `connected` connected and shown.
+    void openWithRoster(const std::vector<std::string>& supplies,
+                        std::initializer_list<int> connected) {
+        start(supplies);
+        keepRosterRows(21);
+        for (int address : connected)
+            execute("UPDATE MultiPS SET Connect = 1, Visible = 1 WHERE AddressID = ?",
+                    {QString::asprintf("%02d", address)});
+        requery();
+        openMulti();
+        multi->TimerGETD.stop();
+        line->clearTraffic();
+    }
     void pass() { runTask(multi->TimerGETD_Timer(), 5s); }
     void choose(const QString& entry) {
         QComboBox* list = window().CmbSample;
@@ -63,8 +76,8 @@ protected:
 };
 
 TEST_F(PanelPollTest, EveryPassAsksTheConnectedAddressesInOrderAndSetsTheNextInterval) {
-    open({"05:60V/3.3A,v=12.3,i=2,load=10,out=on", "13:40V/5A,v=5,i=1,load=10,out=on"},
-         {5, 13, 20});
+    openWithRoster({"05:60V/3.3A,v=12.3,i=2,load=10,out=on", "13:40V/5A,v=5,i=1,load=10,out=on"},
+                   {5, 13, 20});
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
         line->clearTraffic();
@@ -84,7 +97,9 @@ TEST_F(PanelPollTest, EveryPassAsksTheConnectedAddressesInOrderAndSetsTheNextInt
     EXPECT_FLOAT_EQ(slot(13).Samples[1][0], 0.5f);
     EXPECT_EQ(slot(20).Samples[0][0], multi_panel::kNoReading);
     EXPECT_EQ(slot(20).Samples[1][0], multi_panel::kNoReading);
-    EXPECT_EQ(slot(5).Samples[0][2], multi_panel::kEndOfHistory);
+    // The opening's own pass and these two: three readings, the end mark behind them.
+    EXPECT_FLOAT_EQ(slot(5).Samples[0][2], 12.3f);
+    EXPECT_EQ(slot(5).Samples[0][3], multi_panel::kEndOfHistory);
     // Nothing else went out.
     expectQuietFor(200ms);
 }
@@ -99,6 +114,8 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
     sinceChoice.start();
     choose("10S");
     EXPECT_EQ(multi->state.SamplingInterval, 10);
+    // The period's number taken as milliseconds: the next pass follows at once.
+    EXPECT_EQ(multi->TimerGETD.interval(), 10);
     ASSERT_TRUE(waitForFrames(1, 2s));
     // The old interval would have waited almost 6 s.
     EXPECT_LT(sinceChoice.elapsed(), 1000);

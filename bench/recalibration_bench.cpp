@@ -1,0 +1,192 @@
+// A whole recalibration of the 20 V / 10 A model against the emulated supply at 9600-baud
+// pacing: the voltage walk with the terminals open, then the current walk with them on the
+// shunt, every calibration point outside its band once and corrected by one pass. Per walk it
+// prints the time over the protocol minimum (target at most 1.02). The minimum is, per
+// exchange, the emulator's answer delay plus the wire time of the characters the call site
+// awaits (its time-out where no reply came), plus the fixed waits the walk makes: 0.4 s at a
+// voltage walk's start (0.2 s at a current walk's), 0.2 s per settling reading, 0.2 s per
+// voltage point (0.3 s per current point), 0.6 s per correction pass (the row read's pause,
+// the waits around the write, the step down and back and the new reading) and 0.3 s at a
+// voltage walk's end (0.2 s at a current walk's).
+
+#include "calibration_records/frm_main_test_area.h"
+#include "calibration_wizard/frm_main.h"
+#include "emulators/supply_bus.h"
+#include "emulators/supply_config.h"
+#include "platform/serial_line.h"
+#include "protocol/call_sites.h"
+#include "supply_session/supply_session.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono;
+using calibration_wizard::FrmMain;
+using protocol::CallSite;
+
+constexpr auto kAnswerDelay = microseconds(2000);
+constexpr nanoseconds kCharacterTime{1'041'667}; // 10 bits at 9600 baud
+constexpr double kTarget = 1.02;
+
+void runToEnd(QCoro::Task<> task) {
+    QEventLoop loop;
+    bool done = false;
+    auto waiter = [](QCoro::Task<> inner, bool& done, QEventLoop& loop) -> QCoro::Task<> {
+        co_await std::move(inner);
+        done = true;
+        loop.quit();
+    }(std::move(task), done, loop);
+    if (!done)
+        loop.exec();
+}
+
+template <class T> T runToEnd(QCoro::Task<T> task) {
+    QEventLoop loop;
+    std::optional<T> result;
+    auto waiter = [](QCoro::Task<T> inner, std::optional<T>& result,
+                     QEventLoop& loop) -> QCoro::Task<> {
+        result = co_await std::move(inner);
+        loop.quit();
+    }(std::move(task), result, loop);
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+struct WalkCounts {
+    double exchangeMinimum = 0; // s
+    double exchangeSpent = 0;   // s, from each frame's CR to its reply's last character
+    int getd = 0;
+    int seep = 0;
+};
+
+// The minimum time of the exchanges in the traffic, and the counts the fixed waits follow.
+WalkCounts countExchanges(const emulators::TrafficLog::Entries& traffic) {
+    const std::map<std::string, CallSite> sites{{"VOLT", CallSite::CalSetVolt},
+                                                {"CURR", CallSite::CalSetCurr},
+                                                {"GETD", CallSite::CalGetd},
+                                                {"GEEP", CallSite::CalRowGeep},
+                                                {"SEEP", CallSite::CalCorrectSeep}};
+    WalkCounts counts;
+    for (std::size_t i = 0; i < traffic.size(); ++i) {
+        const emulators::TrafficEntry& entry = traffic[i];
+        if (entry.direction != emulators::TrafficEntry::Direction::Received)
+            continue;
+        const std::string word = entry.text.substr(0, 4);
+        const auto site = sites.find(word);
+        if (site == sites.end()) {
+            std::fprintf(stderr, "unexpected frame %s\n", entry.text.c_str());
+            continue;
+        }
+        const protocol::CallSiteInfo& info = protocol::callSite(site->second);
+        const bool answered = i + 1 < traffic.size() &&
+                              traffic[i + 1].direction == emulators::TrafficEntry::Direction::Sent;
+        counts.exchangeMinimum +=
+            answered ? duration<double>(kAnswerDelay + info.awaited * kCharacterTime).count()
+                     : duration<double>(info.timeout).count();
+        if (answered)
+            counts.exchangeSpent += duration<double>(traffic[i + 1].end - entry.at).count();
+        counts.getd += word == "GETD";
+        counts.seep += word == "SEEP";
+    }
+    return counts;
+}
+
+struct WalkResult {
+    double seconds = 0;
+    double onWire = 0; // s, exchanges from CR to the reply's end
+    double waits = 0;  // s, the fixed waits
+    double minimum = 0;
+    int points = 0;
+    int passes = 0;
+};
+
+WalkResult measureWalk(FrmMain& frm, emulators::SupplyBus& bus, bool voltage) {
+    bus.log().clear();
+    frm.state.RunFailed = false;
+    const auto start = steady_clock::now();
+    runToEnd(voltage ? frm.CalibrateVoltageTable() : frm.CalibrateCurrentTable());
+    const double seconds = duration<double>(steady_clock::now() - start).count();
+    const WalkCounts counts = countExchanges(bus.log().entries());
+    const int points =
+        static_cast<int>(calibrationPoints(frm.state.ModelIndex,
+                                           voltage ? calibration_wizard::CalTable::Voltage
+                                                   : calibration_wizard::CalTable::Current,
+                                           frm.state.RatedVolt)
+                             .size());
+    const int settleReadings = counts.getd - points - counts.seep;
+    const double waits = voltage
+                             ? 0.4 + 0.2 * settleReadings + 0.2 * points + 0.6 * counts.seep + 0.3
+                             : 0.2 + 0.2 * settleReadings + 0.3 * points + 0.6 * counts.seep + 0.2;
+    return {seconds, counts.exchangeSpent, waits, counts.exchangeMinimum + waits,
+            points,  counts.seep};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    emulators::BusOptions busOptions;
+    busOptions.answerDelay = kAnswerDelay;
+    busOptions.characterTime = kCharacterTime;
+    emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/10A,out=on,cells=-30/-10")},
+                             busOptions);
+    qputenv("COM1", QByteArray::fromStdString(bus.portPath()));
+    for (const char* unused : {"COM2", "COM3", "COM4"})
+        qputenv(unused, folder.filePath("no-such-port").toLocal8Bit());
+
+    supply_session::SupplySession supply(calibration_wizard::supplyLineSettings(),
+                                         calibration_wizard::supplySessionOptions());
+    platform::SerialLine meter(calibration_wizard::meterLineSettings());
+    calibration_wizard::TrimwellSettings settings;
+    settings.folder = folder.path();
+    FrmMain frm(calibration_wizard::StationMode::Wizard, settings,
+                calibration_wizard::FrmMainLinks{supply, meter}, platform::clock(),
+                calibration_records::makeTestArea);
+    frm.setProgramEnd([](int) {});
+    // The model index is the window's model list: start-up identifies the supply into it.
+    frm.createWindow();
+    if (const std::optional<QString> error = runToEnd(frm.Form_Load())) {
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(*error));
+        return 1;
+    }
+    if (frm.state.ModelIndex != 0) {
+        std::fprintf(stderr, "the supply was not identified as the 20 V / 10 A model\n");
+        return 1;
+    }
+
+    std::printf("Recalibration of the 20 V / 10 A model, 9600-baud pacing, answer delay %lld us\n",
+                static_cast<long long>(kAnswerDelay.count()));
+    const WalkResult voltage = measureWalk(frm, bus, true);
+    bus.supply(0).setLoad(emulators::kShuntOhms);
+    const WalkResult current = measureWalk(frm, bus, false);
+    bool met = !frm.state.RunFailed;
+    for (const auto& [name, walk] :
+         {std::pair{"voltage walk", voltage}, {"current walk", current}}) {
+        const double ratio = walk.seconds / walk.minimum;
+        met = met && ratio <= kTarget && walk.passes == walk.points;
+        std::printf("%-13s %2d points, %2d passes: %7.3f s over a minimum of %7.3f s = %.4f "
+                    "(target at most %.2f)\n",
+                    name, walk.points, walk.passes, walk.seconds, walk.minimum, ratio, kTarget);
+        std::printf("  exchanges on the line %.3f s of a minimum %.3f s; fixed waits %.3f s; the "
+                    "rest (waits' overshoot, turns between exchanges) %.3f s\n",
+                    walk.onWire, walk.minimum - walk.waits, walk.waits,
+                    walk.seconds - walk.onWire - walk.waits);
+    }
+    const double ratio = (voltage.seconds + current.seconds) / (voltage.minimum + current.minimum);
+    std::printf("whole recalibration: %.4f (target at most %.2f)%s\n", ratio, kTarget,
+                met ? "" : "  NOT MET");
+    return 0;
+}
