@@ -1,12 +1,14 @@
-// GETD, GPAL, GETP and the GEEP dump through the serial line against the emulated supply at
-// 9600-baud pacing, each with the awaited count and time-out of its call site, and the same
-// exchanges from a bare termios client on the same line. Per command it prints:
+// GETD, GPAL, GETP and the GEEP dump through the supply session (the exchange every panel and
+// program uses) against the emulated supply at 9600-baud pacing, each with the awaited count and
+// time-out of its call site, and the same exchanges from a bare termios client on the same line.
+// Per command it prints:
 //  - the time from the frame's write to the exchange's return over the reply's wire time plus
 //    the emulator's answer delay (target: at most 1.05 at the median). The write instant is
 //    the emulator's reading of the frame's CR (its traffic log, same monotonic clock); the bare
 //    client shows how far that lies behind the write;
-//  - the whole call, from calling the exchange to its return (opening the port, emptying the
-//    buffers and waiting for the line to be quiet included);
+//  - the whole call, from calling the exchange to its return (building the frame, the opening's
+//    checks, opening the port, emptying the buffers and waiting for the line to be quiet
+//    included);
 //  - the CPU time of the program's thread per exchange (the emulator serves from a thread of
 //    its own, which this clock does not count);
 //  - the bare client's times, its CPU time, and our whole call over its whole call;
@@ -14,9 +16,9 @@
 //    the bare client's write to the emulator's reading of the CR.
 
 #include "emulators/supply_bus.h"
-#include "platform/serial_line.h"
 #include "protocol/call_sites.h"
 #include "protocol/command_frame.h"
+#include "supply_session/supply_session.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -43,6 +45,7 @@ using protocol::Request;
 constexpr auto kAnswerDelay = microseconds(2000);
 constexpr nanoseconds kCharacterTime{1'041'667}; // 10 bits at 9600 baud
 constexpr double kTarget = 1.05;
+constexpr double kWholeTarget = 1.10; // the whole GETD call on a held port over the bare client's
 
 struct Case {
     const char* name;
@@ -50,22 +53,22 @@ struct Case {
     Request request;
     int count;             // exchanges measured, for each client
     bool closeAfter;       // close the port after each exchange
-    bool watched;          // the caller passes a closing signal, so the wait looks every 50 ms
     int receiveBufferSize; // as the real caller's port
 };
 
-// The single-supply panel opens the port for every exchange and watches its closing signal; the
-// recalibration program keeps its port open and needs 2048 characters of buffer for the dump.
-// The "held" rows run the two short poll reads with the port held open, which shows what
-// closing it costs inside the exchange. The dump takes 1.5 s an exchange, hence fewer of them.
+// The single-supply panel opens the port for every exchange; the multi-supply panel and the
+// recalibration program keep theirs open, the latter with 2048 characters of buffer for the
+// dump. Every exchange of the session watches its opening, so its wait looks every 50 ms. The
+// "held" rows run the two short poll reads with the port held open, which shows what closing it
+// costs inside the exchange. The dump takes 1.5 s an exchange, hence fewer of them.
 std::vector<Case> cases() {
     return {
-        {"GETD", CallSite::PollGetd, Request::getd(), 30, true, true, 1536},
-        {"GPAL", CallSite::PollGpal, Request::gpal(), 30, true, true, 1536},
-        {"GETP", CallSite::ReadProgram, Request::getp(), 30, true, true, 1536},
-        {"GEEP dump", CallSite::CalDumpGeep, Request::geepDump(), 9, false, false, 2048},
-        {"GETD held", CallSite::PollGetd, Request::getd(), 30, false, true, 1536},
-        {"GPAL held", CallSite::PollGpal, Request::gpal(), 30, false, true, 1536},
+        {"GETD", CallSite::PollGetd, Request::getd(), 30, true, 1536},
+        {"GPAL", CallSite::PollGpal, Request::gpal(), 30, true, 1536},
+        {"GETP", CallSite::ReadProgram, Request::getp(), 30, true, 1536},
+        {"GEEP dump", CallSite::CalDumpGeep, Request::geepDump(), 9, false, 2048},
+        {"GETD held", CallSite::PollGetd, Request::getd(), 30, false, 1536},
+        {"GPAL held", CallSite::PollGpal, Request::gpal(), 30, false, 1536},
     };
 }
 
@@ -132,24 +135,22 @@ void completeSample(Sample& sample, emulators::SupplyBus& bus, Clock::time_point
     sample.lastToReturn = inSeconds(returned - replyEnd);
 }
 
-QCoro::Task<std::vector<Sample>> runOurs(emulators::SupplyBus& bus, const Case& c,
-                                         QByteArray frame) {
+QCoro::Task<std::vector<Sample>> runOurs(emulators::SupplyBus& bus, const Case& c) {
     const auto& site = protocol::callSite(c.site);
-    platform::SerialLine line(
-        platform::LineSettings{.receiveBufferSize = c.receiveBufferSize, .sendBufferSize = 512});
-    line.setDevicePath(QString::fromStdString(bus.portPath()));
+    supply_session::SessionOptions options;
+    options.closeAfterExchange = c.closeAfter;
+    supply_session::SupplySession session(
+        platform::LineSettings{.receiveBufferSize = c.receiveBufferSize, .sendBufferSize = 512},
+        options);
+    session.line().setDevicePath(QString::fromStdString(bus.portPath()));
+    session.setOpening(std::make_shared<supply_session::Opening>());
     std::vector<Sample> samples;
     for (int i = 0; i < c.count; ++i) {
-        platform::SerialLine::ExchangeOptions options;
-        options.closeAfter = c.closeAfter;
-        if (c.watched)
-            options.abandoned = [] { return false; };
         bus.log().clear();
         Sample sample;
         const double cpuStart = threadCpu();
         const auto called = Clock::now();
-        const QByteArray reply =
-            co_await line.exchange(frame, site.awaited, site.timeout, std::move(options));
+        const QString reply = co_await session.exchange(0, c.request, c.site);
         const auto returned = Clock::now();
         sample.cpu = threadCpu() - cpuStart;
         sample.whole = inSeconds(returned - called);
@@ -272,6 +273,15 @@ void print(const std::vector<Row>& rows) {
                     medianOf(row.bare, &Sample::writeToRead) * 1e3, long(incomplete(row.ours)),
                     row.ours.size(), long(incomplete(row.bare)), row.bare.size());
     }
+    for (const Row& row : rows) {
+        if (row.c->closeAfter || row.c->site != CallSite::PollGetd)
+            continue;
+        const double ratio =
+            medianOf(row.ours, &Sample::whole) / medianOf(row.bare, &Sample::whole);
+        std::printf("\nwhole GETD call on a held port / the bare client's: %.3f (target <= %.2f: "
+                    "%s)\n",
+                    ratio, kWholeTarget, ratio <= kWholeTarget ? "yes" : "no");
+    }
 }
 
 // A free function rather than a lambda: the coroutine frame would keep only a pointer to a
@@ -288,7 +298,7 @@ QCoro::Task<> runAll(emulators::SupplyBus& bus, const std::vector<Case>& all,
         }
         const QByteArray bytes = QByteArray::fromStdString(frame->bytes());
         Row row{&c, protocol::callSite(c.site).awaited, {}, {}};
-        row.ours = co_await runOurs(bus, c, bytes);
+        row.ours = co_await runOurs(bus, c);
         row.bare = runBare(bus, c, bytes);
         rows.push_back(std::move(row));
     }

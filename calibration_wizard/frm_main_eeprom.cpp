@@ -1,5 +1,6 @@
 // EEPROM rows and the serial number.
 
+#include "calibration_wizard/busy_pointer.h"
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/header_rules.h"
 #include "calibration_wizard/serial_number.h"
@@ -17,24 +18,6 @@ constexpr float kSerialRowPause = 0.5f; // s before a serial row's characters ar
 std::string latin1(const QString& reply) {
     return reply.toLatin1().toStdString();
 }
-
-// The arrow with hourglass while a procedure runs; the default pointer when it ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(FrmMain& frm) : frm_(frm) {
-        if (FrmMainView* v = frm_.view())
-            v->setBusyCursor(true);
-    }
-    ~BusyPointer() {
-        if (FrmMainView* v = frm_.view())
-            v->setBusyCursor(false);
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    FrmMain& frm_;
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The EEPROM table editor: the image in TB1, its dump from the supply, the table and single-row
 // writes, the grid and the single-row boxes.
 
+#include "calibration_wizard/busy_pointer.h"
 #include "calibration_wizard/eeprom_editor.h"
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
@@ -35,25 +36,6 @@ std::string editorLatin1(const QString& reply) {
 void tellOperator(FrmMain& frm, const QString& text) {
     platform::dialogs().message(frm.window(), text, QStringLiteral("Trimwell"));
 }
-
-// The arrow with hourglass while a transfer runs.
-class EditorBusyPointer {
-public:
-    explicit EditorBusyPointer(FrmMain& frm) : frm_(&frm) {
-        if (FrmMainView* v = frm.view())
-            v->setBusyCursor(true);
-    }
-    ~EditorBusyPointer() {
-        if (frm_)
-            if (FrmMainView* v = frm_->view())
-                v->setBusyCursor(false);
-    }
-    EditorBusyPointer(const EditorBusyPointer&) = delete;
-    EditorBusyPointer& operator=(const EditorBusyPointer&) = delete;
-
-private:
-    QPointer<FrmMain> frm_;
-};
 
 } // namespace
 
@@ -125,7 +107,7 @@ QCoro::Task<> FrmMain::CmdRead_Click() {
 
 QCoro::Task<> FrmMain::readEepromImage() {
     const supply_session::OpeningToken opening = opening_;
-    const EditorBusyPointer pointer(*this);
+    const BusyPointer pointer(*this);
     const protocol::CallSite site = protocol::CallSite::CalDumpGeep;
     const int tries = protocol::callSite(site).tries;
     const int portChoice = portChoice_;
@@ -202,7 +184,7 @@ QCoro::Task<> FrmMain::writeEepromImage() {
         requests.push_back(std::get<protocol::Request>(std::move(request)));
     }
     {
-        const EditorBusyPointer pointer(*this);
+        const BusyPointer pointer(*this);
         const protocol::CallSite site = protocol::CallSite::CalEditorSeep;
         const protocol::CallSiteInfo& info = protocol::callSite(site);
         for (const protocol::Request& request : requests) {

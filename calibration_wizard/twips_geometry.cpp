@@ -12,16 +12,10 @@ namespace {
 constexpr char kTwipsProperty[] = "twipsGeometry";
 constexpr char kPixelsProperty[] = "twipsGeometryPixels";
 
-QRect pixels(const QRectF& twips) {
-    using platform::twipsToPixelsRounded;
-    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
-}
-
 } // namespace
 
 void setTwipsGeometry(QWidget* control, const QRectF& twips) {
-    const QRect shown = pixels(twips);
+    const QRect shown = platform::twipsToPixelRect(twips);
     control->setGeometry(shown);
     control->setProperty(kTwipsProperty, twips);
     control->setProperty(kPixelsProperty, control->geometry());

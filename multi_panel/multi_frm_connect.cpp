@@ -32,12 +32,6 @@ QRectF twipsOf(const QRect& pixels) {
             pixelsToTwips(pixels.height())};
 }
 
-QRect pixelsOf(const QRectF& twips) {
-    using platform::twipsToPixelsRounded;
-    return {twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-            twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height())};
-}
-
 } // namespace
 
 void MultiFrm::connectConnectPanel() {
@@ -94,9 +88,9 @@ void MultiFrm::LayoutConnectPanel() {
         platform::pixelsToTwips(inner.width()), platform::pixelsToTwips(inner.height()),
         {twipsOf(w.FGridMulti->geometry()), twipsOf(w.CmdAutoScan->geometry()),
          twipsOf(w.CmdOKConnect->geometry())});
-    w.FGridMulti->setGeometry(pixelsOf(placed.FGridMulti));
-    w.CmdAutoScan->setGeometry(pixelsOf(placed.CmdAutoScan));
-    w.CmdOKConnect->setGeometry(pixelsOf(placed.CmdOKConnect));
+    w.FGridMulti->setGeometry(platform::twipsToPixelRect(placed.FGridMulti));
+    w.CmdAutoScan->setGeometry(platform::twipsToPixelRect(placed.CmdAutoScan));
+    w.CmdOKConnect->setGeometry(platform::twipsToPixelRect(placed.CmdOKConnect));
 }
 
 void MultiFrm::FGridMulti_Click() {
@@ -126,7 +120,7 @@ void MultiFrm::ShowGridEditor() {
     MultiFrmWindow& w = *window_;
     const multi_panel::ConnectGridView& grid = *w.FGridMulti;
     w.TextP->setText(w.connectGrid->text(grid.Row(), grid.Col()));
-    w.TextP->setGeometry(pixelsOf(multi_panel::editorRect(
+    w.TextP->setGeometry(platform::twipsToPixelRect(multi_panel::editorRect(
         twipsOf(grid.geometry()), twipsOf(grid.cellRect(grid.Row(), grid.Col())))));
     w.TextP->show();
     w.TextP->raise();

@@ -28,12 +28,6 @@ using multi_panel::mmToPixelsRounded;
 using multi_panel::pixelRect;
 namespace design = multi_panel::design;
 
-QRect twipsRect(const QRectF& twips) {
-    using platform::twipsToPixelsRounded;
-    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
-}
-
 QString arrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -197,17 +191,17 @@ void MultiFrmWindow::buildThumbnails() {
 void MultiFrmWindow::buildConnectPanel() {
     FGridMulti =
         named(new multi_panel::ConnectGridView(connectGrid, PBC), QStringLiteral("FGridMulti"));
-    FGridMulti->setGeometry(twipsRect(design::kFGridMultiTwips));
+    FGridMulti->setGeometry(platform::twipsToPixelRect(design::kFGridMultiTwips));
     TextP = named(new QLineEdit(PBC), QStringLiteral("TextP"));
-    TextP->setGeometry(twipsRect(design::kTextPTwips));
+    TextP->setGeometry(platform::twipsToPixelRect(design::kTextPTwips));
     TextP->setText(QStringLiteral("Text1"));
     TextP->setFrame(false); // it sits inside a grid cell
     TextP->hide();
     CmdAutoScan = named(new multi_panel::WrappingButton(PBC), QStringLiteral("CmdAutoScan"));
-    CmdAutoScan->setGeometry(twipsRect(design::kCmdAutoScanTwips));
+    CmdAutoScan->setGeometry(platform::twipsToPixelRect(design::kCmdAutoScanTwips));
     CmdAutoScan->setText(QStringLiteral("AutoScan Connect"));
     CmdOKConnect = named(new QPushButton(PBC), QStringLiteral("CmdOKConnect"));
-    CmdOKConnect->setGeometry(twipsRect(design::kCmdOKConnectTwips));
+    CmdOKConnect->setGeometry(platform::twipsToPixelRect(design::kCmdOKConnectTwips));
     CmdOKConnect->setText(QStringLiteral("Close"));
 }
 

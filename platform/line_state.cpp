@@ -86,6 +86,8 @@ bool LineState::open() {
     if (!port_.open(QIODevice::ReadWrite))
         return false;
     makeRaw(port_.handle());
+    termios tio{};
+    wakeAt_ = ::tcgetattr(port_.handle(), &tio) == 0 ? tio.c_cc[VMIN] : 0;
     markActivity(); // what was on the wire before the port opened is unknown
     return true;
 }
@@ -93,6 +95,28 @@ bool LineState::open() {
 void LineState::close() {
     if (port_.isOpen())
         port_.close();
+    wakeAt_ = 0;
+}
+
+void LineState::wakeAt(int characters) {
+    // In non-canonical mode without an inter-character timer, the terminal reports input to
+    // poll() only once VMIN characters are there; reads on the non-blocking port still return
+    // whatever waits. Qt opens the port with VMIN 0.
+    const int wanted = std::clamp(characters, 0, 255);
+    if (!port_.isOpen() || wanted == wakeAt_)
+        return;
+    termios tio{};
+    if (::tcgetattr(port_.handle(), &tio) != 0 || tio.c_cc[VTIME] != 0)
+        return;
+    tio.c_cc[VMIN] = cc_t(wanted);
+    if (::tcsetattr(port_.handle(), TCSANOW, &tio) == 0)
+        wakeAt_ = wanted;
+}
+
+void LineState::takeWaiting() {
+    int queued = 0;
+    if (port_.isOpen() && ::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0)
+        port_.waitForReadyRead(0);
 }
 
 int LineState::waitingCount() const {

@@ -37,8 +37,20 @@ public:
     bool write(const QByteArray& data);
     QByteArray readAll();
 
-    // Remembers that characters may still be on their way (a reply was just taken).
+    // Remembers that characters arrived (or may be on their way: the port was just opened).
     void markActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
+    // The line is known to be quiet now (a reply was taken whole): no wait before the next frame.
+    void markQuiet() { lastActivity_ = std::chrono::steady_clock::now() - quietTime_; }
+    // Characters wait in the port's buffer or in the device's.
+    bool inputPending() const { return port_.isOpen() && anythingPending(); }
+
+    // The device reports the line readable only once this many characters (at most 255) wait in
+    // its buffer; 0 or 1: every character, as the port is opened. A reply of n characters then
+    // costs one wake-up instead of n, each of which would read one character and run the event
+    // loop around it.
+    void wakeAt(int characters);
+    // Takes into the port's buffer what waits in the device's (after wakeAt(0)).
+    void takeWaiting();
     // How long the line must still stay quiet before a frame may be written; zero or less once
     // nothing has arrived for a few character times.
     std::chrono::steady_clock::duration quietLeft() const;
@@ -96,6 +108,7 @@ private:
     std::vector<Wait*> waits_;
     std::chrono::steady_clock::duration quietTime_;      // a few character times at the line speed
     std::chrono::steady_clock::time_point lastActivity_; // last character seen or port opened
+    int wakeAt_ = 0; // the device's VMIN as last set; 0 as the port opens
 };
 
 } // namespace platform

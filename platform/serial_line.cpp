@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/line_state.h"
+#include "platform/scope_guard.h"
 
 #include <QTimer>
 #include <QtGlobal>
@@ -75,8 +76,13 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
                 co_return QByteArray();
             state->clearInput();
         }
+        // The reply wakes the wait once, when it is complete, not once per character.
+        state->wakeAt(awaitedCount);
         state->write(frame);
     }
+    // However the wait ends, the line reports every character again afterwards (a tail, a late
+    // reply), so that the quiet time is measured from the last one.
+    const platform::ScopeExit everyCharacter([&] { state->wakeAt(0); });
 
     // Also when nothing could be sent, the reply (then empty) comes at the time-out.
     const auto deadline = clock().now() + timeout;
@@ -89,13 +95,27 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
             co_await LineState::Wait(*state, nextWake(left, look));
             if (ended())
                 co_return QByteArray();
+            state->wakeAt(awaitedCount - state->waitingCount());
         }
+        // A short reply still lies where the wait could not see it.
+        state->wakeAt(0);
+        if (state->waitingCount() < awaitedCount)
+            state->takeWaiting();
         reply = state->readAll();
-        state->markActivity(); // the rest of a longer reply may still follow
+        if (!reply.isEmpty())
+            state->markActivity(); // the rest of a longer reply may still follow
         const bool again = further.readAgain && further.readAgain(reply);
         if (!again || read >= further.atMost)
             break;
+        state->wakeAt(awaitedCount);
     }
+    // A reply taken whole, up to its end character, with nothing behind it, leaves the line
+    // quiet. Any other reply may still have a tail on its way (the caller awaited fewer
+    // characters than the reply has): its last character's arrival stands as the line's last
+    // activity, and the next exchange waits out the rest of the quiet time.
+    if (!reply.isEmpty() && state->settings.replyEnd && reply.back() == *state->settings.replyEnd &&
+        !state->inputPending())
+        state->markQuiet();
     if (options.closeAfter) {
         // Closing costs a millisecond or more (terminal settings, lock file): do it from the
         // event loop right after the caller has its reply, unless another exchange has taken
@@ -197,6 +217,9 @@ QByteArray SerialLine::readAll() {
 }
 bool SerialLine::busy() const {
     return d->state->busy();
+}
+std::chrono::steady_clock::duration SerialLine::quietLeft() const {
+    return d->state->quietLeft();
 }
 
 QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,

@@ -24,6 +24,9 @@ struct LineSettings {
     int stopBits = 1;             // 1 for the supplies, 2 for the multimeter
     int receiveBufferSize = 1024; // a read never takes more than this many characters
     int sendBufferSize = 512;
+    // The character every reply of the device ends with, when it has one. A reply taken whole
+    // up to it leaves the line quiet: the next exchange need not wait for a tail.
+    std::optional<char> replyEnd = std::nullopt;
 };
 
 // One serial line, owned by one object that carries out one exchange at a time. All waits are
@@ -60,10 +63,10 @@ public:
     };
 
     // The awaited exchange: waits for the line's turn, opens the port if needed, clears both
-    // buffers, lets the tail of an earlier reply drain (the line quiet for a few character
-    // times, at most kMaxDrain), writes the frame, then waits until awaitedCount characters have
-    // arrived or the time-out has passed, and returns whatever arrived. A port that cannot be
-    // opened yields an empty reply after the time-out.
+    // buffers, lets the tail of an earlier reply drain (waits for what is left of the quiet
+    // time, quietLeft(), at most kMaxDrain), writes the frame, then waits until awaitedCount
+    // characters have arrived or the time-out has passed, and returns whatever arrived. A port
+    // that cannot be opened yields an empty reply after the time-out.
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
                                      std::chrono::milliseconds timeout, ExchangeOptions options);
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
@@ -87,6 +90,10 @@ public:
 
     // The line's gate: true while an exchange is in progress or waiting for its turn.
     bool busy() const;
+    // How long the line must still stay quiet before the next frame may be written: the part of
+    // the quiet time (a few character times) not yet passed since the last character arrived or
+    // the port opened; zero or less on a quiet line.
+    std::chrono::steady_clock::duration quietLeft() const;
     // Waits until no exchange is in progress, or the time-out passes; true when the line is free.
     QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
 

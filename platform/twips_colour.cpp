@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +21,18 @@ double pixelsToTwips(double pixels) {
 
 int twipsToPixelsRounded(double twips) {
     return roundToInt32(twipsToPixels(twips));
+}
+
+QRect twipsToPixelRect(const QRectF& twips) {
+    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
+                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
+}
+
+void setTextColour(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Text, colour);       // a box's text
+    palette.setColor(QPalette::WindowText, colour); // a label's caption
+    control->setPalette(palette);
 }
 
 namespace {

@@ -23,6 +23,9 @@
 // Rules for implementations:
 // - Each opening carries its own token (a generation number): a coroutine of an earlier opening
 //   that resumes after that opening closed touches nothing, even when the panel is open again.
+// - A coroutine started and not awaited (from a handler or a timer) goes through
+//   platform::startDetached, which reports what escapes it; flags that mark work under way are
+//   held by scope guards (platform/scope_guard.h).
 // - Long-lived procedures run on the Panel object, capture the opening's token by value and reach
 //   widgets only through a QPointer checked after every co_await.
 // - The panel's window is an MDI child: add it with frame.mdiArea()->addSubWindow(). A close

@@ -23,12 +23,16 @@ void ApplyLanguageMultiFrm() {
 
 namespace shell {
 
+QString statusPanelOf(const QString& label, const QString& value) {
+    return label + QStringLiteral(" : ") + value;
+}
+
 QString statusPanelText(const QString& label, const QString& presentText, StatusValue value) {
     QString shown = DefModule::GetKeyPart(1, presentText);
     double number = 0;
     if (value == StatusValue::TwoDigits && platform::parseNumber(shown, &number))
         shown = platform::formatNumber(number, QStringLiteral("00"));
-    return label + QStringLiteral(" : ") + shown;
+    return statusPanelOf(label, shown);
 }
 
 } // namespace shell

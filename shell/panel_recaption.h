@@ -16,6 +16,9 @@ void ApplyLanguageMultiFrm();
 
 namespace shell {
 
+// A status-bar panel's text: the label, " : " and the value.
+QString statusPanelOf(const QString& label, const QString& value);
+
 enum class StatusValue { AsIs, TwoDigits };
 
 // A status-bar panel's new text: the new label, " : ", and the value the panel showed (the

@@ -5,15 +5,13 @@
 #include "protocol/eeprom.h"
 #include "protocol/number_fields.h"
 #include "protocol/replies.h"
+#include "shell/panel_recaption.h"
 #include "single_panel/panel_numbers.h"
+#include "supply_session/supply_session.h"
 
 namespace single_panel {
 
 namespace {
-
-std::string bytesOf(const QString& reply) {
-    return reply.toLatin1().toStdString();
-}
 
 constexpr float kDefaultVMax = 40;  // V
 constexpr float kDefaultCMax = 5;   // A
@@ -33,7 +31,7 @@ std::array<QString, 3> levelLabels(double min, double max, const char* pattern, 
 } // namespace
 
 std::optional<Ratings> ratingsOf(const QString& gmaxReply) {
-    const auto reply = protocol::parseGmax(bytesOf(gmaxReply));
+    const auto reply = protocol::parseGmax(supply_session::replyBytes(gmaxReply));
     if (!reply || !reply->ratedVoltsTimes10 || !reply->ratedAmpsTimes100)
         return std::nullopt;
     return Ratings{
@@ -43,7 +41,7 @@ std::optional<Ratings> ratingsOf(const QString& gmaxReply) {
 }
 
 float uvlOf(const QString& govpReply) {
-    const auto reply = protocol::parseGovp(bytesOf(govpReply));
+    const auto reply = protocol::parseGovp(supply_session::replyBytes(govpReply));
     return reply ? static_cast<float>(reply->limitVoltsTimes10 / 10.0) : 0.0f;
 }
 
@@ -51,13 +49,13 @@ PowerOnOutput powerOnOutputOf(const QString& geepReply) {
     PowerOnOutput result;
     result.field = geepReply.mid(4, 2);
     const auto& acceptance = protocol::callSite(protocol::CallSite::ConnectGeepPowerOn).acceptance;
-    if (!acceptance || protocol::parseGeep(bytesOf(geepReply), *acceptance))
+    if (!acceptance || protocol::parseGeep(supply_session::replyBytes(geepReply), *acceptance))
         result.on = platform::leadingNumber(result.field) == 1;
     return result;
 }
 
 SetValues setValuesOf(const QString& getsReply) {
-    const auto reply = protocol::parseGets(bytesOf(getsReply));
+    const auto reply = protocol::parseGets(supply_session::replyBytes(getsReply));
     if (!reply || !reply->setVoltsTimes10 || !reply->setAmpsTimes100)
         return {QStringLiteral("0.0"), QStringLiteral("0.00")};
     return {platform::formatNumber(*reply->setVoltsTimes10 / 10.0, QStringLiteral("0.0")),
@@ -104,23 +102,20 @@ AxisTexts axisTextsOf(const MainFrmState& s) {
     return t;
 }
 
-QString statusPanelText(const QString& label, const QString& value) {
-    return label + QStringLiteral(" : ") + value;
-}
-
 std::array<QString, 7> statusPanelsOf(const MainFrmState& s, const QString& address,
                                       const MStrRecord& t) {
     const auto withUnit = [](float value, char unit) {
         return platform::shortestText(value) + QLatin1Char(unit);
     };
     return {
-        statusPanelText(t.Address, address),
-        statusPanelText(t.Location, s.SupplyLocation),
-        statusPanelText(t.Description, s.SupplyDescription),
-        statusPanelText(t.MaxV, withUnit(s.MaxV, 'V')),
-        statusPanelText(t.MaxC, withUnit(s.MaxC, 'A')),
-        statusPanelText(t.Now_Sampling, QString::number(s.SamplingInterval) + QLatin1Char('S')),
-        s.Connected ? statusPanelText(t.UVL, withUnit(s.Uvl, 'V')) : t.No_Connection,
+        shell::statusPanelOf(t.Address, address),
+        shell::statusPanelOf(t.Location, s.SupplyLocation),
+        shell::statusPanelOf(t.Description, s.SupplyDescription),
+        shell::statusPanelOf(t.MaxV, withUnit(s.MaxV, 'V')),
+        shell::statusPanelOf(t.MaxC, withUnit(s.MaxC, 'A')),
+        shell::statusPanelOf(t.Now_Sampling,
+                             QString::number(s.SamplingInterval) + QLatin1Char('S')),
+        s.Connected ? shell::statusPanelOf(t.UVL, withUnit(s.Uvl, 'V')) : t.No_Connection,
     };
 }
 

@@ -65,11 +65,19 @@ struct AxisTexts {
 };
 AxisTexts axisTextsOf(const MainFrmState& state);
 
-// The seven status-bar panels: address, location, description, MaxV, MaxC, sampling interval
-// and limit (or "No Connection").
+// The panels of the status bar StatusBar1, by their number.
+enum class StatusPanel {
+    Address = 1,
+    Location,
+    Description,
+    MaxV,
+    MaxC,
+    Sampling, // the sampling interval of the log shown
+    Limit,    // the voltage upper limit, or "No Connection"
+};
+
+// The texts of the seven status-bar panels, panel p at index p - 1.
 std::array<QString, 7> statusPanelsOf(const MainFrmState& state, const QString& address,
                                       const MStrRecord& texts);
-// One panel's text: the label, " : " and the value.
-QString statusPanelText(const QString& label, const QString& value);
 
 } // namespace single_panel

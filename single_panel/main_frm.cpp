@@ -5,6 +5,7 @@
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "program_tables/table_validity.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/mdi_frm.h"
@@ -211,20 +212,15 @@ void MainFrm::Tab1_Click() {
     w.TextCycle[0]->setVisible(page == 0);
     w.TextCycle[1]->setVisible(page == 1);
 
-    // The first step has a duration.
-    const auto firstStepTimed = [](const program_tables::ProgramGrid& grid) {
-        return grid.dataRows() > 0 &&
-               platform::leadingNumber(grid.text(1, 3)) + platform::leadingNumber(grid.text(1, 4)) >
-                   0;
-    };
+    using program_tables::timedRunEnabled;
     switch (page) {
     case 0:
-        w.CmdRunStop->setEnabled(firstStepTimed(w.gridP) && !state.ExtProgramRunning &&
-                                 state.Connected);
+        w.CmdRunStop->setEnabled(timedRunEnabled(w.gridP, state.Connected) &&
+                                 !state.ExtProgramRunning);
         w.CmdRunStop->setText(state.IntProgramRunning ? MStr.Stop : MStr.Run);
         break;
     case 1:
-        w.CmdRunStop->setEnabled(firstStepTimed(w.gridE) && state.Connected);
+        w.CmdRunStop->setEnabled(timedRunEnabled(w.gridE, state.Connected));
         w.CmdRunStop->setText(state.ExtProgramRunning ? MStr.Stop : MStr.Run);
         break;
     case 2:
@@ -280,7 +276,7 @@ QCoro::Task<> MainFrm::Form_Unload() {
     opening->unloading = true;
     TimerGETD.stop();
     if (state.MaxV > 0) {
-        co_await EndSession(opening);
+        co_await connection_.EndSession(opening);
         if (opening->gone)
             co_return;
     }

@@ -8,12 +8,14 @@
 #include "program_tables/supply_limits.h"
 #include "program_tables/table_transfer.h"
 #include "shell/panel.h"
+#include "single_panel/connection.h"
 #include "single_panel/main_frm_state.h"
 #include "single_panel/main_frm_window.h"
 #include "single_panel/panel_opening.h"
 #include "single_panel/poll_cycle.h"
 #include "single_panel/poll_host.h"
 #include "single_panel/set_point_rules.h"
+#include "single_panel/setting_ok.h"
 #include "single_panel/supply_readings.h"
 #include "supply_session/supply_session.h"
 
@@ -38,7 +40,9 @@ class MainFrm : public QObject,
                 public shell::Panel,
                 public single_panel::PollHost,
                 public program_tables::RunStopHost,
-                public program_tables::TransferHost {
+                public program_tables::TransferHost,
+                public single_panel::ConnectionView,
+                public single_panel::SettingView {
     Q_OBJECT
 public:
     explicit MainFrm(MDIFrm& frame, QObject* parent = nullptr);
@@ -85,7 +89,7 @@ public:
     QCoro::Task<> CmbAddr_Click();
     // Poll cycle.
     void TimerGETD_Timer();
-    QCoro::Task<> PollSupply();
+    QCoro::Task<> PollSupply() override;
     // Identity fields: the box's text goes into the roster row at once.
     void TextLocation_KeyUp();
     void TextEngineryD_KeyUp();
@@ -96,7 +100,7 @@ public:
     void LoadPropertySettings();
 
     // Data log and trend chart (main_frm_data_log.cpp).
-    void DrawChartGrid();
+    void DrawChartGrid() override;
     void DrawChart();
     void Option2_Click(int index); // "Now" (0) or "Log" (1) chosen
     void P_Light_Click();
@@ -135,13 +139,13 @@ public:
     void CheckProgramTable() override;
     void CheckExternalTable() override;
     void CheckPresetTable() override;
-    void PlaceOutputChecks();
+    void PlaceOutputChecks() override;
     // Transfers between the grids and the supply (main_frm_transfer.cpp, the procedures in
     // program_tables::TableTransfer).
-    QCoro::Task<> ReadProgramFromPS();
-    QCoro::Task<> ReadPresetsFromPS();
+    QCoro::Task<> ReadProgramFromPS() override;
+    QCoro::Task<> ReadPresetsFromPS() override;
     void EnablePresetOptions() override;
-    void ResetExternalProgram();
+    void ResetExternalProgram() override;
     QCoro::Task<> CmdRS_Click();
     QCoro::Task<> CmdSS_Click();
     void CmdCT_Click();
@@ -187,10 +191,10 @@ public:
     void CmdDefault_Click();
     QCoro::Task<> CmdOK_Click();
     void TextUVL_GotFocus();
-    void TextUVL_LostFocus();
+    void TextUVL_LostFocus() override;
     // The sampler's part of a new sampling interval (main_frm_data_log.cpp): the schedule starts
     // anew now and TimerPVC ticks every SamplingInterval seconds.
-    void samplingIntervalChanged();
+    void samplingIntervalChanged() override;
     // Window layout.
     void Form_Resize();
 
@@ -237,15 +241,8 @@ private:
     int selectedPreset() const override; // the first selected Option1(k), 0 for none
     void applySetPointOutcome(int index, const single_panel::SetPointOutcome& outcome);
     // CboAS shows the entry of this sampling interval.
-    void showSamplingEntry(int seconds);
-    QCoro::Task<> ConnectSupply(single_panel::OpeningToken opening);
-    // Leaves remote mode; also during the unload, when the opening is no longer live.
-    QCoro::Task<> EndSession(single_panel::OpeningToken opening);
+    void showSamplingEntry(int seconds) override;
     void writeIdentityField(QLineEdit* box, const QString& field);
-    void showStatusPanels(std::initializer_list<int> panels);
-    // Neither output state at power-on is selected.
-    void clearPowerOnChoice();
-    void showAxisTexts();
     void applyPortNumber();
     void stopTimers();
     void forgetPendingActions();
@@ -296,6 +293,30 @@ private:
     void focusTransferButton(program_tables::TransferButton button) override;
     void showTransferRefusal(const QString& message) override;
 
+    // ConnectionView: what the connect sequence and the end of the session read and set
+    // (main_frm_connect.cpp).
+    QString addressListText() const override;
+    QString supplyAddress() const override;
+    void setSupplyAddress(const QString& address) override;
+    std::optional<single_panel::RosterEntry> rosterEntry(const QString& address) override;
+    void switchSampler(bool on) override;
+    void showIdentity(const QString& description, const QString& location) override;
+    void showStatusPanels(std::initializer_list<single_panel::StatusPanel> panels) override;
+    void setRemoteShown(bool shown) override;
+    void setUvlBoxText(const QString& text) override;
+    void setSetValueBoxesEnabled(bool enabled) override;
+    void showSetValueBoxes(const QString& volt, const QString& curr, bool inRange) override;
+    void setAxisBoxesEnabled(bool enabled) override;
+    void showAxisTexts() override;
+    void setPowerOnChoice(std::optional<bool> on) override;
+    void resetTableNameBoxes() override;
+
+    // SettingView: the Setting page's controls that OK reads (main_frm_setting.cpp).
+    QString samplingListText() const override;
+    bool confirmSamplingChange() override;
+    QString uvlText() const override;
+    std::optional<bool> powerOnChoice() const override;
+
     MDIFrm& frame_;
     QAction* item_;                     // "Single": the panel-open sign
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
@@ -314,6 +335,8 @@ private:
     program_tables::TableTransfer transfer_{{state.Connected, state.LastReply}, *this};
     program_tables::ProgramGrid closedGrid_{program_tables::GridKind::Program};
     single_panel::PollCycle poll_;
+    single_panel::Connection connection_{state, readings(), *this};
+    single_panel::SettingOk settingOk_{state, *this};
     bool unloadRunning_ = false;
 
 signals:

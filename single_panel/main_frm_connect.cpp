@@ -1,229 +1,111 @@
-// Connection and session: choosing an address, identifying the supply there and entering and
-// leaving remote mode.
+// Connection and session: the window's side of single_panel::Connection (ConnectionView), which
+// holds the procedures that choose an address, identify the supply there and enter and leave
+// remote mode.
 
 #include "single_panel/main_frm.h"
 
 #include "platform/database.h"
-#include "platform/number_text.h"
-#include "platform/scope_guard.h"
+#include "platform/twips_colour.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "single_panel/connect_rules.h"
 #include "single_panel/identity_fields.h"
+#include "single_panel/set_point_rules.h"
 
 #include <QComboBox>
-#include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
-#include <chrono>
-
-using protocol::CallSite;
-using protocol::Request;
 using single_panel::OpeningToken;
 
-namespace {
-
-const QColor kInRangeColour(0, 128, 0);
-
-void setTextColour(QLineEdit* box, const QColor& colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, colour);
-    box->setPalette(palette);
-}
-
-} // namespace
-
 QCoro::Task<> MainFrm::CmbAddr_Click() {
-    const OpeningToken opening = opening_;
-    if (!opening || !opening->live())
-        co_return;
-    // A choice made while a change runs is taken up by that change when it has connected: the
-    // panel ends up connected to the address the list shows.
-    if (opening->addressChanging)
-        co_return;
-    const platform::UnderWay changing(opening->addressChanging);
-    do {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // pending events run once
-        if (!opening->live())
-            co_return;
-        DrawChartGrid();
-        TimerGETD.stop();
-        ++opening->connection; // a poll cycle of the previous supply stops at its next look
-        co_await EndSession(opening);
-        if (!opening->live())
-            co_return;
-        DefModule::SupplyAddress = window_->CmbAddr->currentText();
-        co_await ConnectSupply(opening);
-        if (!opening->live())
-            co_return;
-        TimerGETD.start();
-    } while (window_->CmbAddr->currentText() != DefModule::SupplyAddress);
+    return connection_.CmbAddr_Click(opening_);
 }
 
-QCoro::Task<> MainFrm::EndSession(OpeningToken opening) {
-    TimerPVC.switchOff();
-    if (state.ImageLock == PictureItem::Locked) {
-        const QString reply = co_await FutComm(Request::ends(), CallSite::EndSessionEnds);
-        // Also during the unload, which comes here while its opening is no longer live.
-        if (opening->closed)
-            co_return;
-        state.LastReply = reply;
-        if (reply.startsWith(QLatin1String("OK"))) {
-            state.ImageLock = PictureItem::Unlocked;
-            showLockPicture();
-        }
-    }
-    if (window_) {
-        window_->LcdRemote->hide();
-        window_->ImageConent->hide();
-    }
+QString MainFrm::addressListText() const {
+    return window_ ? window_->CmbAddr->currentText() : QString();
 }
 
-QCoro::Task<> MainFrm::ConnectSupply(OpeningToken opening) {
-    window_->setCursor(Qt::BusyCursor);
-    // Nothing asked of or read from the previous supply reaches the new one.
-    forgetPendingActions();
-    state.LiveLog.markEmpty();
+QString MainFrm::supplyAddress() const {
+    return DefModule::SupplyAddress;
+}
 
-    // Roster row of the address.
-    MainFrmWindow* w = window_;
-    state.SupplyDescription.clear();
-    state.SupplyLocation.clear();
-    if (DefModule::RsMultiPS &&
-        DefModule::RsMultiPS->findFirst(QStringLiteral("AddressID"), w->CmbAddr->currentText())) {
-        state.SupplyDescription =
-            platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField));
-        state.SupplyLocation =
-            platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField));
-    }
-    w->TextEngineryD->setText(state.SupplyDescription);
-    w->TextLocation->setText(state.SupplyLocation);
-    showStatusPanels({2, 3});
+void MainFrm::setSupplyAddress(const QString& address) {
+    DefModule::SupplyAddress = address;
+}
 
-    state.Connected = false;
-    QString reply = co_await FutComm(Request::gmax(), CallSite::ConnectGmax);
-    if (!opening->live())
-        co_return;
-    state.LastReply = reply;
-    w = window_;
-    const auto ratings = single_panel::ratingsOf(reply);
-    state.Connected = ratings.has_value();
+std::optional<single_panel::RosterEntry> MainFrm::rosterEntry(const QString& address) {
+    if (!DefModule::RsMultiPS ||
+        !DefModule::RsMultiPS->findFirst(QStringLiteral("AddressID"), address))
+        return std::nullopt;
+    return single_panel::RosterEntry{
+        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField)),
+        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField))};
+}
 
-    if (state.Connected) {
-        state.MaxV = ratings->MaxV;
-        state.MaxC = ratings->MaxC;
-        showStatusPanels({1, 4, 5, 6});
-        reply = co_await FutComm(Request::govp(), CallSite::ConnectGovp);
-        if (!opening->live())
-            co_return;
-        state.Uvl = single_panel::uvlOf(reply);
-        showStatusPanels({7});
-        window_->TextUVL->setText(platform::shortestText(state.Uvl) + QLatin1Char('V'));
-
-        reply = co_await FutComm(Request::sess(), CallSite::ConnectSess);
-        if (!opening->live())
-            co_return;
-        state.LastReply = reply;
-        if (reply.startsWith(QLatin1String("OK"))) {
-            state.ImageLock = PictureItem::Locked;
-            showLockPicture();
-        }
-        window_->LcdRemote->show();
-        window_->ImageConent->show();
-        for (QLineEdit* box : window_->TextSetVC)
-            box->setEnabled(true);
-
-        co_await ReadProgramFromPS();
-        if (!opening->live())
-            co_return;
-        ResetExternalProgram();
-        co_await ReadPresetsFromPS();
-        if (!opening->live())
-            co_return;
-
-        w = window_;
-        const program_tables::ProgramGrid& program = w->gridP;
-        w->CmdRunStop->setEnabled(program.rows() > 1 &&
-                                  platform::leadingNumber(program.text(1, 3)) +
-                                          platform::leadingNumber(program.text(1, 4)) >
-                                      0);
-        MainFrmWindow::enableControls({w->CmdRS, w->CmdSS, w->CmdCT}, true);
-        for (QComboBox* box : w->axisBoxes())
-            box->setEnabled(true);
-        single_panel::setAxisRanges(state, true);
-
-        reply = co_await FutComm(*Request::geepRow(4), CallSite::ConnectGeepPowerOn);
-        if (!opening->live())
-            co_return;
-        const auto powerOn = single_panel::powerOnOutputOf(reply);
-        state.LastReply = powerOn.field;
-        // An unreadable reply tells nothing: neither choice, as without a supply, so that OK
-        // writes no guess into the supply.
-        if (powerOn.on)
-            window_->OptOutput[*powerOn.on ? 0 : 1]->setChecked(true);
-        else
-            clearPowerOnChoice();
+void MainFrm::switchSampler(bool on) {
+    if (on) {
+        TimerPVC.restartSchedule();
+        TimerPVC.switchOn();
     } else {
-        w->LCD->hide();
-        state.MaxC = state.MaxV = state.Uvl = 0;
-        showStatusPanels({1, 4, 5, 6, 7});
-        w->gridP.cutToHeader();
-        w->gridE.cutToHeader();
-        w->showGrid(w->gridP, w->FGridP);
-        w->showGrid(w->gridE, w->FGridE);
-        PlaceOutputChecks();
-        w->gridM.cutToHeader();
-        w->showGrid(w->gridM, w->FGridM);
-        MainFrmWindow::enableControls({w->CmdRunStop, w->CmdRS, w->CmdSS, w->CmdCT}, false);
-        for (QComboBox* box : w->axisBoxes())
-            box->setEnabled(false);
-        for (QLineEdit* box : w->TextSetVC)
-            box->setEnabled(false);
-        single_panel::setAxisRanges(state, false);
-        clearPowerOnChoice();
+        TimerPVC.switchOff();
     }
-
-    w = window_;
-    state.LiveLog.markEmpty();
-    showAxisTexts();
-    for (int i = 0; i < 4; ++i) {
-        if (w->CmbTableName[i]->currentIndex() != 0) {
-            w->CmbTableName[i]->setCurrentIndex(0);
-            CmbTableName_Click(i);
-        }
-    }
-    TimerPVC.restartSchedule();
-    TimerPVC.switchOn();
-
-    co_await PollSupply();
-    if (!opening->live())
-        co_return;
-    reply = co_await FutComm(Request::gets(), CallSite::ConnectGets);
-    if (!opening->live())
-        co_return;
-    state.LastReply = reply;
-    const single_panel::SetValues set = single_panel::setValuesOf(reply);
-    state.SetVText = set.SetVText;
-    state.SetCText = set.SetCText;
-    const single_panel::SetValueBoxes boxes = single_panel::setValueBoxesOf(set);
-    w = window_;
-    w->TextSetVC[0]->setText(boxes.volt);
-    w->TextSetVC[1]->setText(boxes.curr);
-    const bool inRange =
-        single_panel::setValueBoxesInRange(boxes.volt, boxes.curr, state.Uvl, state.MaxC);
-    for (QLineEdit* box : w->TextSetVC)
-        setTextColour(box, inRange ? kInRangeColour : QColor(Qt::black));
-    w->unsetCursor();
 }
 
-void MainFrm::clearPowerOnChoice() {
+void MainFrm::showIdentity(const QString& description, const QString& location) {
+    if (!window_)
+        return;
+    window_->TextEngineryD->setText(description);
+    window_->TextLocation->setText(location);
+}
+
+void MainFrm::setRemoteShown(bool shown) {
+    if (!window_)
+        return;
+    window_->LcdRemote->setVisible(shown);
+    window_->ImageConent->setVisible(shown);
+}
+
+void MainFrm::setUvlBoxText(const QString& text) {
+    if (window_)
+        window_->TextUVL->setText(text);
+}
+
+void MainFrm::setSetValueBoxesEnabled(bool enabled) {
+    if (!window_)
+        return;
+    for (QLineEdit* box : window_->TextSetVC)
+        box->setEnabled(enabled);
+}
+
+void MainFrm::showSetValueBoxes(const QString& volt, const QString& curr, bool inRange) {
+    if (!window_)
+        return;
+    window_->TextSetVC[0]->setText(volt);
+    window_->TextSetVC[1]->setText(curr);
+    const QColor colour = platform::colourFromValue(inRange ? single_panel::kValidBoxColour
+                                                            : single_panel::kInvalidBoxColour);
+    for (QLineEdit* box : window_->TextSetVC)
+        platform::setTextColour(box, colour);
+}
+
+void MainFrm::setAxisBoxesEnabled(bool enabled) {
+    if (!window_)
+        return;
+    for (QComboBox* box : window_->axisBoxes())
+        box->setEnabled(enabled);
+}
+
+void MainFrm::setPowerOnChoice(std::optional<bool> on) {
     if (!window_)
         return;
     const auto& options = window_->OptOutput;
+    if (on) {
+        options[*on ? 0 : 1]->setChecked(true);
+        return;
+    }
+    // Neither: the two are exclusive only while one of them is chosen.
     for (QRadioButton* option : options)
         option->setAutoExclusive(false);
     for (QRadioButton* option : options)
@@ -232,12 +114,23 @@ void MainFrm::clearPowerOnChoice() {
         option->setAutoExclusive(true);
 }
 
-void MainFrm::showStatusPanels(std::initializer_list<int> panels) {
+void MainFrm::resetTableNameBoxes() {
+    if (!window_)
+        return;
+    for (int i = 0; i < int(window_->CmbTableName.size()); ++i) {
+        if (window_ && window_->CmbTableName[i]->currentIndex() != 0) {
+            window_->CmbTableName[i]->setCurrentIndex(0);
+            CmbTableName_Click(i);
+        }
+    }
+}
+
+void MainFrm::showStatusPanels(std::initializer_list<single_panel::StatusPanel> panels) {
     if (!window_)
         return;
     const auto texts = single_panel::statusPanelsOf(state, DefModule::SupplyAddress, MStr);
-    for (int panel : panels)
-        window_->StatusPanels[panel]->setText(texts[panel - 1]);
+    for (const single_panel::StatusPanel panel : panels)
+        window_->statusPanel(panel)->setText(texts[std::size_t(panel) - 1]);
 }
 
 void MainFrm::showAxisTexts() {

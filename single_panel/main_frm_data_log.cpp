@@ -6,6 +6,7 @@
 #include "program_tables/trend_chart.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/panel_recaption.h"
 #include "single_panel/connect_rules.h"
 #include "single_panel/control_events.h"
 
@@ -109,9 +110,9 @@ void MainFrm::DrawChart() {
     const bool pageShown = currentPage() == single_panel::Page::DataLog;
     w.PP->setChart(
         program_tables::chartGeometry(pageShown ? &log.values : nullptr, interval, state));
-    w.StatusPanels[6]->setText(
-        single_panel::statusPanelText(live ? MStr.Now_Sampling : MStr.Log_Sampling,
-                                      QString::number(interval) + QLatin1Char('S')));
+    w.statusPanel(single_panel::StatusPanel::Sampling)
+        ->setText(shell::statusPanelOf(live ? MStr.Now_Sampling : MStr.Log_Sampling,
+                                       QString::number(interval) + QLatin1Char('S')));
 }
 
 void MainFrm::Option2_Click(int) {

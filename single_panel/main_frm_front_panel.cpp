@@ -25,12 +25,6 @@ namespace {
 constexpr std::uint32_t kHighlightText = 0x80; // LcdOutput under the pointer
 constexpr std::uint32_t kPlainText = 0x0;
 
-void setTextColour(QLabel* label, std::uint32_t value) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, platform::colourFromValue(value));
-    label->setPalette(palette);
-}
-
 // The button numbers of the form's mouse procedures: 1 left, 2 right, 4 middle.
 int buttonNumber(Qt::MouseButton button) {
     switch (button) {
@@ -121,10 +115,11 @@ void MainFrm::DrawSetValue(int index, bool highlight) {
     if (!window_)
         return;
     stroke_glyphs::StrokeDisplay* display = window_->LcdPSetVC[index == 0 ? 0 : 1];
-    display->draw(single_panel::setValueStrokes(index == 0 ? state.SetVText : state.SetCText),
-                  highlight ? single_panel::kSetValueHighlightPen
-                            : single_panel::kSetValuePlainPen);
-    display->repaint();
+    // A stepped value shows at once, before the poll cycle sends it.
+    if (display->draw(single_panel::setValueStrokes(index == 0 ? state.SetVText : state.SetCText),
+                      highlight ? single_panel::kSetValueHighlightPen
+                                : single_panel::kSetValuePlainPen))
+        display->repaint();
 }
 
 void MainFrm::showOutputSwitch() {
@@ -143,7 +138,7 @@ void MainFrm::HighlightOutputButton() {
     if (!window_)
         return;
     MainFrmWindow& w = *window_;
-    setTextColour(w.LcdOutput, kHighlightText);
+    platform::setTextColour(w.LcdOutput, platform::colourFromValue(kHighlightText));
     const PictureItem hovered = single_panel::hoveredSwitchPicture(state.ImageOnOff);
     if (hovered != state.ImageOnOff) {
         const bool on = showsOutputOn(state.ImageOnOff);
@@ -158,7 +153,7 @@ void MainFrm::HighlightOutputButton() {
 void MainFrm::ResetPanelHover() {
     if (!window_)
         return;
-    setTextColour(window_->LcdOutput, kPlainText);
+    platform::setTextColour(window_->LcdOutput, platform::colourFromValue(kPlainText));
     for (int i = 0; i < 2; ++i) {
         if (window_->LcdPSetVC[i]->penValue() != single_panel::kSetValuePlainPen)
             DrawSetValue(i, false);

@@ -34,9 +34,7 @@ program_tables::TwipsRect twipsOf(const QRect& pixels) {
 }
 
 QRect pixelsOf(const program_tables::TwipsRect& twips) {
-    using platform::twipsToPixelsRounded;
-    return {twipsToPixelsRounded(twips.left), twipsToPixelsRounded(twips.top),
-            twipsToPixelsRounded(twips.width), twipsToPixelsRounded(twips.height)};
+    return platform::twipsToPixelRect(QRectF(twips.left, twips.top, twips.width, twips.height));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/panel_recaption.h"
 #include "single_panel/connect_rules.h"
 #include "single_panel/identity_fields.h"
 
@@ -34,6 +35,8 @@ void MainFrm::writeIdentityField(QLineEdit* box, const QString& field) {
         box->setCursorPosition(int(box->text().size()));
     const bool location = field == single_panel::kLocationField;
     (location ? state.SupplyLocation : state.SupplyDescription) = written->stored;
-    window_->StatusPanels[location ? 2 : 3]->setText(single_panel::statusPanelText(
-        location ? MStr.Location : MStr.Description, written->stored));
+    using single_panel::StatusPanel;
+    window_->statusPanel(location ? StatusPanel::Location : StatusPanel::Description)
+        ->setText(
+            shell::statusPanelOf(location ? MStr.Location : MStr.Description, written->stored));
 }

@@ -81,11 +81,11 @@ void MainFrm::applyLanguage() {
                                                panel == 1 ? shell::StatusValue::TwoDigits
                                                           : shell::StatusValue::AsIs));
     }
-    QLabel* sampling = w.StatusPanels[6];
+    QLabel* sampling = w.statusPanel(single_panel::StatusPanel::Sampling);
     sampling->setText(shell::statusPanelText(
         w.Option2[0]->isChecked() ? t.Now_Sampling : t.Log_Sampling, sampling->text()));
     // A connected supply's program is listed: the limit keeps its value.
-    QLabel* limit = w.StatusPanels[7];
+    QLabel* limit = w.statusPanel(single_panel::StatusPanel::Limit);
     limit->setText(w.gridP.rows() > 1 ? shell::statusPanelText(t.UVL, limit->text())
                                       : t.No_Connection);
     showCaption();

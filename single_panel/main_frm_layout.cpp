@@ -17,7 +17,7 @@
 
 namespace {
 
-using platform::twipsToPixelsRounded;
+using platform::twipsToPixelRect;
 namespace design = single_panel::design;
 
 // The window's outer size is its client area with the border and caption it was designed
@@ -25,20 +25,15 @@ namespace design = single_panel::design;
 // bottom edge whatever frame the platform draws.
 const QSizeF kFrameAllowance = design::kMinimumWindow - design::kClientArea;
 
-QRect pixels(const QRectF& twips) {
-    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
-}
-
 void place(QWidget* control, const QRectF& twips) {
-    control->setGeometry(pixels(twips));
+    control->setGeometry(twipsToPixelRect(twips));
 }
 
 // A control on a page of Tab1, placed by the twips it has from Tab1's top-left corner: the page
 // itself begins below the tab strip.
 void placeOnPage(QWidget* control, const QRectF& twips, QTabWidget* tabs) {
     const QPoint pageOrigin = control->parentWidget()->mapTo(tabs, QPoint(0, 0));
-    control->setGeometry(pixels(twips).translated(-pageOrigin));
+    control->setGeometry(twipsToPixelRect(twips).translated(-pageOrigin));
 }
 
 } // namespace
@@ -64,7 +59,7 @@ void MainFrm::Form_Resize() {
     if (l.resize && !(subWindow_ && subWindow_->isMaximized())) {
         // Held at the minimum: the grown window raises a pass of its own; this one goes on with
         // the same sizes.
-        const QSize grow = pixels(QRectF(QPointF(), l.window - outer)).size();
+        const QSize grow = twipsToPixelRect(QRectF(QPointF(), l.window - outer)).size();
         QWidget* outerWindow = subWindow_ ? static_cast<QWidget*>(subWindow_) : window_.data();
         outerWindow->resize(outerWindow->size() + grow);
         if (!window_)

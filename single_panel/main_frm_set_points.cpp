@@ -27,9 +27,7 @@ void setTextColour(QLineEdit* box, BoxColour colour) {
         value = single_panel::kValidBoxColour;
     else if (colour == BoxColour::Invalid)
         value = single_panel::kInvalidBoxColour;
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, platform::colourFromValue(value));
-    box->setPalette(palette);
+    platform::setTextColour(box, platform::colourFromValue(value));
 }
 
 bool isEnter(const QEvent* event) {

@@ -6,7 +6,6 @@
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
-#include "single_panel/connect_rules.h"
 #include "single_panel/control_events.h"
 #include "single_panel/setting_rules.h"
 
@@ -20,7 +19,6 @@ using protocol::Request;
 
 namespace {
 
-constexpr float kSettingPause = 0.1f; // s, after SOVP and after GOVP
 constexpr int kDefaultSamplingSeconds = 3;
 
 QStringList entriesOf(const QComboBox* list) {
@@ -75,66 +73,30 @@ void MainFrm::showSamplingEntry(int seconds) {
 }
 
 QCoro::Task<> MainFrm::CmdOK_Click() {
-    const single_panel::OpeningToken opening = opening_;
-    if (!opening || !opening->live() || !window_)
-        co_return;
+    return settingOk_.CmdOK_Click(opening_);
+}
 
-    // The sampling time, after a question, because a new one empties the live log.
-    const int seconds = single_panel::samplingSecondsOf(window_->CboAS->currentText());
-    if (seconds != state.SamplingInterval) {
-        const platform::Answer answer = platform::dialogs().message(
-            window_, single_panel::samplingChangeQuestion(), QString(), platform::Buttons::YesNo);
-        if (!opening->live() || !window_)
-            co_return;
-        if (answer == platform::Answer::Yes) {
-            state.LiveLog.markEmpty();
-            state.SamplingInterval = seconds;
-            showStatusPanels({6});
-            samplingIntervalChanged();
-        } else {
-            // The list shows the interval that stays in effect.
-            showSamplingEntry(state.SamplingInterval);
-        }
-    }
+// SettingView.
 
-    // The limit and the output state at power-on go only to a supply that is connected: without
-    // one they would write what the window shows for no supply (a limit of 0 V, or the limit
-    // of a supply that answered an earlier connection) into one that merely missed its GMAX.
-    if (!state.Connected)
-        co_return;
-    // The limit sent is the one the box shows once it is brought within its range, also when
-    // OK is reached without the box losing the focus.
-    TextUVL_LostFocus();
-    if (const auto units = single_panel::uvlUnits(window_->TextUVL->text())) {
-        if (const auto sovp = Request::sovp(*units)) {
-            co_await FutComm(*sovp, CallSite::SettingSovp);
-            if (!opening->live())
-                co_return;
-        }
-    }
-    co_await Delay(kSettingPause);
-    if (!opening->live())
-        co_return;
-    const QString reply = co_await FutComm(Request::govp(), CallSite::SettingGovp);
-    if (!opening->live())
-        co_return;
-    const float limit = single_panel::uvlOf(reply);
-    co_await Delay(kSettingPause);
-    if (!opening->live() || !window_)
-        co_return;
-    // The output state at power-on goes out only when one is chosen: neither is, when the
-    // supply's own could not be read, and a guess must not overwrite it.
-    const bool onAtPowerOn = window_->OptOutput[0]->isChecked();
-    if (onAtPowerOn || window_->OptOutput[1]->isChecked()) {
-        co_await FutComm(Request::poww(onAtPowerOn ? protocol::Output::On : protocol::Output::Off),
-                         CallSite::SettingPoww);
-        if (!opening->live())
-            co_return;
-    }
-    if (limit != state.Uvl) {
-        state.Uvl = limit;
-        showStatusPanels({7});
-        CheckPresetTable();
-        CheckProgramTable();
-    }
+QString MainFrm::samplingListText() const {
+    return window_ ? window_->CboAS->currentText() : QString();
+}
+
+bool MainFrm::confirmSamplingChange() {
+    return platform::dialogs().message(window_, single_panel::samplingChangeQuestion(), QString(),
+                                       platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+QString MainFrm::uvlText() const {
+    return window_ ? window_->TextUVL->text() : QString();
+}
+
+std::optional<bool> MainFrm::powerOnChoice() const {
+    if (!window_)
+        return std::nullopt;
+    if (window_->OptOutput[0]->isChecked())
+        return true;
+    if (window_->OptOutput[1]->isChecked())
+        return false;
+    return std::nullopt;
 }

@@ -22,16 +22,12 @@
 
 namespace {
 
+using platform::twipsToPixelRect;
 using platform::twipsToPixelsRounded;
-
-QRect pixels(const QRectF& twips) {
-    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
-}
 
 template <class W> W* placed(QWidget* parent, const QRectF& twips) {
     auto* w = new W(parent);
-    w->setGeometry(pixels(twips));
+    w->setGeometry(twipsToPixelRect(twips));
     return w;
 }
 
@@ -65,7 +61,7 @@ MainFrmWindow::MainFrmWindow(QWidget* parent) : QWidget(parent) {
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(pixels(single_panel::design::StatusBar1));
+    StatusBar1->setGeometry(twipsToPixelRect(single_panel::design::StatusBar1));
     // Each panel as wide as its text, the last one taking what is left, so the fixed texts show
     // whole; the location and the description, free texts of any length, give way first.
     for (int i = 1; i <= 7; ++i) {
@@ -109,11 +105,11 @@ void MainFrmWindow::buildFrontPanel() {
     LCD->setPalette(QPalette(platform::colourFromValue(0x808080)));
     PD = new stroke_glyphs::StrokeDisplay(single_panel::kReadoutScale,
                                           single_panel::kReadoutPenPixels, LCD);
-    PD->setGeometry(pixels(single_panel::kReadoutBox));
+    PD->setGeometry(twipsToPixelRect(single_panel::kReadoutBox));
     for (int i = 0; i < 2; ++i) {
         LcdPSetVC[i] = new stroke_glyphs::StrokeDisplay(single_panel::kSetValueScale,
                                                         single_panel::kSetValuePenPixels, LCD);
-        LcdPSetVC[i]->setGeometry(pixels(single_panel::kSetValueBox[i]));
+        LcdPSetVC[i]->setGeometry(twipsToPixelRect(single_panel::kSetValueBox[i]));
     }
     ImageOnOff = plainLabel(LCD, {1800, 1500, 600, 400});
     LcdOutput = plainLabel(LCD, {1800, 1950, 900, 240}, QStringLiteral("OUTPUT"));
@@ -139,7 +135,7 @@ void MainFrmWindow::buildPages() {
     for (auto [grid, model] : grids) {
         auto* page = new QWidget;
         *grid = new program_tables::ProgramGridView(*model, page);
-        (*grid)->setGeometry(pixels(gridPlace.translated(0, -400)));
+        (*grid)->setGeometry(twipsToPixelRect(gridPlace.translated(0, -400)));
         Tab1->addTab(page, QString());
     }
     buildGridControls();

@@ -4,6 +4,7 @@
 #include "program_tables/program_grid.h"
 #include "program_tables/program_grid_view.h"
 #include "program_tables/trend_chart_view.h"
+#include "single_panel/connect_rules.h"
 #include "stroke_glyphs/stroke_display.h"
 
 #include <QWidget>
@@ -112,6 +113,9 @@ public:
     std::array<QLabel*, 16> Label2{}; // captions
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 8> StatusPanels{}; // panels 1 to 7 (0 unused)
+    QLabel* statusPanel(single_panel::StatusPanel panel) const {
+        return StatusPanels[std::size_t(panel)];
+    }
 
     // The contents of the three program grids, shown in FGridP, FGridE and FGridM.
     program_tables::ProgramGrid gridP{program_tables::GridKind::Program};

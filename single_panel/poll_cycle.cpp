@@ -5,6 +5,7 @@
 #include "protocol/replies.h"
 #include "single_panel/panel_numbers.h"
 #include "single_panel/poll_rules.h"
+#include "supply_session/supply_session.h"
 
 namespace single_panel {
 
@@ -14,10 +15,6 @@ using protocol::Request;
 namespace {
 
 constexpr float kPauseSeconds = 0.1f; // after a toggle, between a step's voltage and current
-
-std::string bytesOf(const QString& reply) {
-    return reply.toLatin1().toStdString();
-}
 
 } // namespace
 
@@ -62,7 +59,7 @@ QCoro::Task<> PollCycle::cycle(const Ticket& ticket) {
             s_.LastReply = reply;
         }
         s_.PollPhase.counter = poll_rules::kCounterAfterFrontPanel;
-        if (auto panel = protocol::parseGpal(bytesOf(reply))) {
+        if (auto panel = protocol::parseGpal(supply_session::replyBytes(reply))) {
             applyFrontPanel(*panel);
             accepted = true;
         }
@@ -249,7 +246,7 @@ void PollCycle::applyProgramTimer(const protocol::GpalReply& panel) {
 }
 
 bool PollCycle::applyMeasuredValues(const QString& reply) {
-    const auto values = protocol::parseGetd(bytesOf(reply));
+    const auto values = protocol::parseGetd(supply_session::replyBytes(reply));
     if (!values || !values->voltsTimes100 || !values->ampsTimes1000)
         return false;
     r_.ReadVolt = platform::formatNumber(*values->voltsTimes100 / 100.0, QStringLiteral("0.00"));

@@ -15,10 +15,15 @@ StrokeDisplay::StrokeDisplay(const QRectF& userScale, int penPixels, QWidget* pa
     setPalette(grey);
 }
 
-void StrokeDisplay::draw(StrokeList strokes, std::uint32_t penValue) {
+bool StrokeDisplay::draw(StrokeList strokes, std::uint32_t penValue) {
+    // The readout is drawn after every reading; a steady supply changes nothing on screen.
+    if (strokes == strokes_ && penValue == penValue_ && !scaleChanged_)
+        return false;
+    scaleChanged_ = false;
     strokes_ = std::move(strokes);
     penValue_ = penValue;
     update();
+    return true;
 }
 
 void StrokeDisplay::paintEvent(QPaintEvent*) {

@@ -24,15 +24,23 @@ public:
 
     StrokeDisplay(const QRectF& userScale, int penPixels, QWidget* parent = nullptr);
 
-    // Clears the box and draws these strokes with the given pen colour value.
-    void draw(StrokeList strokes, std::uint32_t penValue);
+    // Clears the box and draws these strokes with the given pen colour value. The box is painted
+    // again only when the drawing changes (or the scale or pen width did since the last one);
+    // true when it is.
+    bool draw(StrokeList strokes, std::uint32_t penValue);
     // Clears the box and draws these strokes with the pen it has.
-    void draw(StrokeList strokes) { draw(std::move(strokes), penValue_); }
+    bool draw(StrokeList strokes) { return draw(std::move(strokes), penValue_); }
 
     // The user scale and the pen width of drawings from now on; what is shown stays until the
     // next drawing.
-    void setUserScale(const QRectF& userScale) { userScale_ = userScale; }
-    void setPenPixels(int penPixels) { penPixels_ = penPixels; }
+    void setUserScale(const QRectF& userScale) {
+        scaleChanged_ = scaleChanged_ || userScale != userScale_;
+        userScale_ = userScale;
+    }
+    void setPenPixels(int penPixels) {
+        scaleChanged_ = scaleChanged_ || penPixels != penPixels_;
+        penPixels_ = penPixels;
+    }
 
     const StrokeList& strokes() const { return strokes_; }
     std::uint32_t penValue() const { return penValue_; }
@@ -47,6 +55,7 @@ private:
     int penPixels_;
     std::uint32_t penValue_ = kWindowTextPen;
     StrokeList strokes_;
+    bool scaleChanged_ = false; // the scale or pen width changed since the last drawing
 };
 
 } // namespace stroke_glyphs

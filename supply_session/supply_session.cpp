@@ -7,8 +7,19 @@
 
 namespace supply_session {
 
+namespace {
+
+// Every reply of a supply ends with CR: one taken whole leaves the line quiet.
+platform::LineSettings withReplyEnd(platform::LineSettings settings) {
+    settings.replyEnd = '\r';
+    return settings;
+}
+
+} // namespace
+
 SupplySession::SupplySession(platform::LineSettings settings, SessionOptions options)
-    : line_(std::make_unique<platform::SerialLine>(settings)), options_(std::move(options)) {}
+    : line_(std::make_unique<platform::SerialLine>(withReplyEnd(settings))),
+      options_(std::move(options)) {}
 
 SupplySession::~SupplySession() = default;
 

@@ -9,9 +9,16 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace supply_session {
+
+// A reply's characters as the protocol's parsers read them: the exchange hands replies on as
+// Latin-1 text, one character per byte received, and this gives the bytes back.
+inline std::string replyBytes(const QString& reply) {
+    return reply.toLatin1().toStdString();
+}
 
 // One opening of a window that talks to supplies, from its set-up to the end of its unload (a
 // panel's opening, the recalibration program's run). Every procedure that waits holds the token

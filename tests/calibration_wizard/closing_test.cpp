@@ -102,4 +102,18 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
     }
 }
 
+TEST(Closing, AFormDestroyedWhileItReadsTheSerialNumberIsLeftAlone) {
+    std::optional<QCoro::Task<>> reading;
+    {
+        TrimwellRun run(StationMode::Wizard);
+        ASSERT_FALSE(run.start());
+        run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=GEEP"));
+        run.bus().clearTraffic();
+        reading.emplace(run.frm().ReadSerialNumber());
+        ASSERT_TRUE(waitUntil([&] { return !run.frames().empty(); }));
+    }
+    // The read wakes on its ended exchange and gives up; its busy pointer finds no form to reset.
+    runTask(std::move(*reading));
+}
+
 } // namespace

@@ -32,12 +32,6 @@ protected:
     void growBy(QSize pixels) { subWindow()->resize(subWindow()->size() + pixels); }
 };
 
-QRect pixels(const QRectF& twips) {
-    using platform::twipsToPixelsRounded;
-    return QRect(twipsToPixelsRounded(twips.left()), twipsToPixelsRounded(twips.top()),
-                 twipsToPixelsRounded(twips.width()), twipsToPixelsRounded(twips.height()));
-}
-
 TEST_F(WindowResizeTest, WindowIsHeldAtItsMinimumAndItsControlsFollowItsSize) {
     start({"05:40V/5A"});
     openSingle();
@@ -54,21 +48,21 @@ TEST_F(WindowResizeTest, WindowIsHeldAtItsMinimumAndItsControlsFollowItsSize) {
     const QSizeF outer = outerTwips();
     ASSERT_EQ(outer, QSizeF(11910 + 810, 6630 + 450));
     const WindowLayout l = layoutWindow(outer, Page::InternalTimedProgram, 0, 120);
-    EXPECT_EQ(w.Tab1->geometry(), pixels(l.Tab1));
-    EXPECT_EQ(w.Picture3->geometry(), pixels(l.Picture3));
-    EXPECT_EQ(w.Picture4->geometry(), pixels(l.Picture4));
-    EXPECT_EQ(w.CmdCT->geometry(), pixels(l.CmdCT));
-    EXPECT_EQ(w.CmbTLen->geometry(), pixels(l.axisBoxes[7]));
-    EXPECT_EQ(w.PP->geometry(), pixels(l.PP));
-    EXPECT_EQ(w.PLabW[1]->geometry(), pixels(l.PLabW[1]));
-    EXPECT_EQ(w.P_Light->geometry(), pixels(l.P_Light));
+    EXPECT_EQ(w.Tab1->geometry(), platform::twipsToPixelRect(l.Tab1));
+    EXPECT_EQ(w.Picture3->geometry(), platform::twipsToPixelRect(l.Picture3));
+    EXPECT_EQ(w.Picture4->geometry(), platform::twipsToPixelRect(l.Picture4));
+    EXPECT_EQ(w.CmdCT->geometry(), platform::twipsToPixelRect(l.CmdCT));
+    EXPECT_EQ(w.CmbTLen->geometry(), platform::twipsToPixelRect(l.axisBoxes[7]));
+    EXPECT_EQ(w.PP->geometry(), platform::twipsToPixelRect(l.PP));
+    EXPECT_EQ(w.PLabW[1]->geometry(), platform::twipsToPixelRect(l.PLabW[1]));
+    EXPECT_EQ(w.P_Light->geometry(), platform::twipsToPixelRect(l.P_Light));
     // Controls on a page stand where the layout puts them relative to the page control.
     const auto inTab = [&](QWidget* control) {
         return QRect(control->mapTo(w.Tab1, QPoint(0, 0)), control->size());
     };
-    EXPECT_EQ(inTab(w.FGridP), pixels(l.FGridP));
-    EXPECT_EQ(inTab(w.Picture1), pixels(l.Picture1));
-    EXPECT_EQ(inTab(w.CmdOK), pixels(l.CmdOK));
+    EXPECT_EQ(inTab(w.FGridP), platform::twipsToPixelRect(l.FGridP));
+    EXPECT_EQ(inTab(w.Picture1), platform::twipsToPixelRect(l.Picture1));
+    EXPECT_EQ(inTab(w.CmdOK), platform::twipsToPixelRect(l.CmdOK));
     // Along the bottom: the strip ends 40 twips above the status bar, as designed.
     EXPECT_EQ(w.Picture3->geometry().bottom() + 1,
               w.height() - platform::twipsToPixelsRounded(295));

@@ -186,6 +186,27 @@ TEST_F(SessionTest, AnUnopenablePortAnswersEmptyAtOnceOrAtTheTimeOut) {
     }
 }
 
+TEST_F(SessionTest, TheLineWaitsOnlyForTheQuietTimeNotYetPassed) {
+    start({"00:40V/5A,v=12.3,i=1.5,uvl=41"}); // the port is kept open
+    platform::SerialLine& line = session->line();
+    using Duration = std::chrono::steady_clock::duration;
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), Duration::zero()) << "what was on the wire is unknown";
+
+    // A reply taken whole, up to its CR: the next frame may go at once.
+    EXPECT_EQ(exchange(0, Request::getd(), CallSite::PollGetd).size(), 13);
+    EXPECT_LE(line.quietLeft(), Duration::zero());
+
+    // GOVP awaits 4 of its 7 characters: the rest is still on its way and must not be taken for
+    // the next reply. (On a loaded machine a character or two of it may come with the first 4.)
+    EXPECT_TRUE(exchange(0, Request::govp(), CallSite::RosterGovp).startsWith("410,"));
+    EXPECT_EQ(exchange(0, Request::gets(), CallSite::ConnectGets), "123150,OK\r");
+
+    // Nothing answered: the line has been quiet for the whole time-out.
+    EXPECT_TRUE(exchange(7, Request::getd(), CallSite::PollGetd).isEmpty());
+    EXPECT_LE(line.quietLeft(), Duration::zero());
+}
+
 TEST_F(SessionTest, ThePauseLetsTimeGoByOrReturnsAtOnce) {
     start({"00:40V/5A"});
     auto none = session->delay(0.0f);
