@@ -195,13 +195,19 @@ TEST(ReportLoop, ModeThreeNeverMakesTheDialogAndKeepsBothVariablesZero) {
 namespace {
 
 TEST(ReportLoop, TheCloseBoxAfterTheCurrentStepLeavesTheWizardOnFulfill) {
-    TrimwellRun run(StationMode::VerifyOnly);
+    // The current step verifies five spots against the meter, its waits sped up.
+    RunOptions options;
+    options.meter = true;
+    options.pacing = false;
+    options.timeFactor = 25;
+    TrimwellRun run(StationMode::VerifyOnly, options);
     ASSERT_FALSE(run.start());
     FrmMainWindow& w = run.window();
     w.ImgPro[1]->show(); // the voltage step has run
+    w.CmbSpots->setCurrentIndex(0);
     ScriptedReportDialogs dialogs;
     dialogs.press(ReportPress::CloseBox);
-    runTask(run.frm().Command1_Click(1), std::chrono::seconds(10));
+    runTask(run.frm().Command1_Click(1), std::chrono::seconds(20));
     EXPECT_EQ(dialogs.showings().size(), 1u);
     EXPECT_EQ(run.frm().state.ReportChoice, 0);
     EXPECT_EQ(w.Command1[1]->text(), QStringLiteral("Fulfill"));
