@@ -14,22 +14,17 @@ bool wideColumnLine(int j) {
     return j == 3 || j == 4 || j == 8 || j == 9 || j == 13 || j == 14;
 }
 
-void printAt(PrintedPage& page, double x, double y, const QString& text) {
-    page.setPosition(x, y);
-    page.print(text);
-}
-
 void printCentred(PrintedPage& page, double y, const QString& text) {
-    printAt(page, (page.width() - page.textWidth(text)) / 2, y, text);
+    page.printAt((page.width() - page.textWidth(text)) / 2, y, text);
 }
 
 void printRightAligned(PrintedPage& page, double right, double y, const QString& text) {
-    printAt(page, right - page.textWidth(text), y, text);
+    page.printAt(right - page.textWidth(text), y, text);
 }
 
 // A text centred between two lines a and b.
 void printBetween(PrintedPage& page, double a, double b, double y, const QString& text) {
-    printAt(page, a + (b - a - page.textWidth(text)) / 2, y, text);
+    page.printAt(a + (b - a - page.textWidth(text)) / 2, y, text);
 }
 
 void setFont(PrintedPage& page, double points, bool bold) {
@@ -137,14 +132,14 @@ void printReportHeader(PrintedPage& page, ReportGeometry& g, const ReportInputs&
     setFont(page, 13, true);
     printCentred(page, 9, report_text::kProduct);
     setFont(page, 9, false);
-    printAt(page, g.pageLeft, 19, QStringLiteral("Model No. : ") + in.clientModel);
-    printAt(page, g.pageLeft, 23, QStringLiteral("Serial No. : ") + in.serial);
-    printAt(page, g.pageLeft, 27,
-            QStringLiteral("Cal.V : ") + in.voltage.front().setting + QStringLiteral(" ~ ") +
-                in.voltage.back().setting + QStringLiteral(" Volt"));
-    printAt(page, g.pageLeft, 31,
-            QStringLiteral("Cal.I : ") + in.current.front().setting + QStringLiteral(" ~ ") +
-                in.current.back().setting + QStringLiteral(" Amp."));
+    page.printAt(g.pageLeft, 19, QStringLiteral("Model No. : ") + in.clientModel);
+    page.printAt(g.pageLeft, 23, QStringLiteral("Serial No. : ") + in.serial);
+    page.printAt(g.pageLeft, 27,
+                 QStringLiteral("Cal.V : ") + in.voltage.front().setting + QStringLiteral(" ~ ") +
+                     in.voltage.back().setting + QStringLiteral(" Volt"));
+    page.printAt(g.pageLeft, 31,
+                 QStringLiteral("Cal.I : ") + in.current.front().setting + QStringLiteral(" ~ ") +
+                     in.current.back().setting + QStringLiteral(" Amp."));
     printCentred(page, 27,
                  QStringLiteral("Ambient Temp : ") + in.ambientText + QStringLiteral(" Deg C"));
     printCentred(page, 31, QStringLiteral("Test Equipment : ") + in.equipmentText);
@@ -156,7 +151,7 @@ void printReportHeader(PrintedPage& page, ReportGeometry& g, const ReportInputs&
     const double testedWidth = page.textWidth(tested);
     printRightAligned(page, g.pageRight, 18, verdict);
     setFont(page, 9, false);
-    printAt(page, g.pageRight - verdictWidth - testedWidth + 2, 18.7, tested);
+    page.printAt(g.pageRight - verdictWidth - testedWidth + 2, 18.7, tested);
     printRightAligned(page, g.pageRight, 23, report_text::kInput);
     printRightAligned(page, g.pageRight, 27, QStringLiteral("Date : ") + in.dateText);
     printRightAligned(page, g.pageRight, 31, QStringLiteral("Test By : ") + in.testerText);
@@ -194,14 +189,15 @@ void printReportLegend(PrintedPage& page, const ReportGeometry& g) {
     page.setDrawWidth(1);
     page.line(left + 40, base + 12, left + 50, base + 12);
     setFont(page, 9, false);
-    printAt(page, left + 16, base + 10, QStringLiteral("Limiting Values"));
+    page.printAt(left + 16, base + 10, QStringLiteral("Limiting Values"));
     page.setDrawWidth(6);
     page.line(left + 140, base + 12, left + 150, base + 12);
-    printAt(page, left + 108, base + 10, QStringLiteral("\u25B3 = Output - Display"));
-    printAt(page, 10, base + 16,
-            QStringLiteral("Setting = Set Value , Display = LCD Value , Output = Measured Value"));
+    page.printAt(left + 108, base + 10, QStringLiteral("\u25B3 = Output - Display"));
+    page.printAt(
+        10, base + 16,
+        QStringLiteral("Setting = Set Value , Display = LCD Value , Output = Measured Value"));
     page.setFontSize(8);
-    printAt(page, 150, base + 16, report_text::kDocumentNumber);
+    page.printAt(150, base + 16, report_text::kDocumentNumber);
     printRightAligned(page, kFormCodeRight, base + 16, report_text::kFormCode);
 }
 

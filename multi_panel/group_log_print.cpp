@@ -22,11 +22,6 @@ constexpr double kRuleEnd = 280;         // mm
 constexpr int kThinPen = 1;              // dots
 constexpr int kFramePen = 2;
 
-void printAt(PrintedPage& page, double x, double y, const QString& text) {
-    page.setPosition(x, y);
-    page.print(text);
-}
-
 void printSupplyPage(PrintedPage& page, const SupplySlot& slot, int address, qint32 interval,
                      const QDateTime& now) {
     const PlotFrame frame = groupLogFrame();
@@ -34,7 +29,7 @@ void printSupplyPage(PrintedPage& page, const SupplySlot& slot, int address, qin
 
     page.setFontSize(kLabelSize);
     const QString label = QStringLiteral("Log Description:");
-    printAt(page, 8, 13, label);
+    page.printAt(8, 13, label);
     const double d = page.textWidth(label) + 10;
     page.setFontSize(kDescriptionSize);
     page.setBold(true);
@@ -42,15 +37,15 @@ void printSupplyPage(PrintedPage& page, const SupplySlot& slot, int address, qin
     while (page.textWidth(description) > kMostDescription)
         description.chop(1);
     // Printed and underlined also when empty, with the pen width in force.
-    printAt(page, d, 10, description);
+    page.printAt(d, 10, description);
     page.line(d - 1, 17, d + page.textWidth(description) + 1, 17);
 
     page.setBold(false);
     page.setFontSize(kLabelSize);
-    printAt(page, 8, 24,
-            QStringLiteral("Address: ") + QString::asprintf("%02d", address) +
-                QStringLiteral("  (") + slot.Location + u')');
-    printAt(page, 240, 24, QStringLiteral("Sampling Time: %1S").arg(interval));
+    page.printAt(8, 24,
+                 QStringLiteral("Address: ") + QString::asprintf("%02d", address) +
+                     QStringLiteral("  (") + slot.Location + u')');
+    page.printAt(240, 24, QStringLiteral("Sampling Time: %1S").arg(interval));
 
     page.setDrawWidth(kThinPen);
     for (const double y : {30.0, 31.0, 180.0, 181.0})
@@ -62,13 +57,13 @@ void printSupplyPage(PrintedPage& page, const SupplySlot& slot, int address, qin
     double x = 8;
     for (const auto& [ink, text] : legend) {
         page.line(x, 189, x + 15, 189, table_store::printedInk(ink));
-        printAt(page, x + 17, 187, text);
+        page.printAt(x + 17, 187, text);
         x += 40;
     }
-    printAt(page, 220, 187,
-            QStringLiteral("Now Time: ") +
-                QLocale::system().toString(now.date(), QLocale::ShortFormat) + u' ' +
-                now.time().toString(Qt::TextDate));
+    page.printAt(220, 187,
+                 QStringLiteral("Now Time: ") +
+                     QLocale::system().toString(now.date(), QLocale::ShortFormat) + u' ' +
+                     now.time().toString(Qt::TextDate));
 
     page.setDrawWidth(kFramePen);
     page.rectangle(frame.PlotLeft, frame.PlotTop, frame.PlotRight, frame.PlotBottom);
@@ -93,14 +88,14 @@ void printSupplyPage(PrintedPage& page, const SupplySlot& slot, int address, qin
         const QString watts =
             platform::formatSingle(level(slot.AxisMinW, slot.AxisMaxW), QStringLiteral("0")) + u'W';
         const double h = page.textHeight(volts);
-        printAt(page, frame.PlotLeft - page.textWidth(volts) - 2, y - h / 2, volts);
-        printAt(page, frame.PlotRight + 3, y - h / 2, amps);
-        printAt(page, sw - 6 - page.textWidth(watts), y - h / 2, watts);
+        page.printAt(frame.PlotLeft - page.textWidth(volts) - 2, y - h / 2, volts);
+        page.printAt(frame.PlotRight + 3, y - h / 2, amps);
+        page.printAt(sw - 6 - page.textWidth(watts), y - h / 2, watts);
         const QString age =
             platform::formatNumber(slot.AxisMinT + double(span * k) / 10, QStringLiteral("0")) +
             u'S';
-        printAt(page, frame.PlotRight - k * frame.PlotStepX() - page.textWidth(age) / 2,
-                frame.PlotBottom + 5, age);
+        page.printAt(frame.PlotRight - k * frame.PlotStepX() - page.textWidth(age) / 2,
+                     frame.PlotBottom + 5, age);
     }
 
     const program_tables::ChartRanges ranges{slot.AxisMinV, slot.AxisMaxV, slot.AxisMinC,

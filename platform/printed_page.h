@@ -71,6 +71,11 @@ public:
     double textHeight(const QString& text) const { return measure(text, font_).height; }
 
     void print(const QString& text);
+    // The same at a place: the position set to (x, y) first.
+    void printAt(double x, double y, const QString& text) {
+        setPosition(x, y);
+        print(text);
+    }
     void line(double x1, double y1, double x2, double y2);
     void line(double x1, double y1, double x2, double y2, const QColor& colour);
     void lineTo(double x, double y);                            // from the current position
