@@ -7,8 +7,6 @@
 #include "platform/dialogs.h"
 #include "protocol/eeprom.h"
 
-#include <QCoro/QCoroSignal>
-
 #include <chrono>
 
 namespace calibration_wizard {
@@ -98,7 +96,7 @@ QCoro::Task<> FrmMain::WriteBaseData() {
         if (FrmMainView* v = view())
             v->setProgressValue(v->progressValue() + 1);
         // One pass of pending events, where a stop set elsewhere is noticed.
-        co_await qCoro(&state.waker, &WaitWaker::woken, std::chrono::milliseconds(0));
+        co_await state.waker.next(std::chrono::milliseconds(0));
         if (!opening->live() || state.RunFailed)
             co_return;
     }

@@ -60,7 +60,11 @@ QCoro::Task<> FrmMain::IdentifySupply(int which) {
 
     if (v) {
         v->setWindowCaption(ratingCaption(state.RatingText));
-        if (state.Mode == StationMode::Line) {
+        // The line station clears the client model and the tester at the identifications of
+        // both grids (port choice, spot choice, Define). The verifications' own identifications
+        // of one grid keep them, or the report that ends the current step could never pass its
+        // header check.
+        if (state.Mode == StationMode::Line && which == 2) {
             v->setHeaderText(kClientModelBox, QString::fromLatin1(kNoClientModel));
             v->setHeaderText(kTesterBox, QString());
         }

@@ -25,15 +25,23 @@ QCoro::Task<> start(FrmMain& frm) {
 
 } // namespace
 
+TrimwellProgram::TrimwellProgram(StationMode mode, const TrimwellSettings& settings,
+                                 const FrmMain::TestAreaFactory& makeTestArea,
+                                 platform::Clock& clock)
+    : supply_(supplyLineSettings(), supplySessionOptions()), meter_(meterLineSettings()),
+      frm_(mode, settings, {supply_, meter_}, clock, makeTestArea) {}
+
+void TrimwellProgram::launch() {
+    frm_.createWindow();
+    // Start-up waits for the instruments, so it runs once the event loop does.
+    QTimer::singleShot(0, &frm_,
+                       [this] { platform::startDetached("FrmMain.Form_Load", start(frm_)); });
+}
+
 int runTrimwell(StationMode mode, const TrimwellSettings& settings,
                 const FrmMain::TestAreaFactory& makeTestArea) {
-    supply_session::SupplySession supply(supplyLineSettings(), supplySessionOptions());
-    platform::SerialLine meter(meterLineSettings());
-    FrmMain frm(mode, settings, {supply, meter}, platform::clock(), makeTestArea);
-    frm.createWindow();
-    // Start-up waits for the instruments, so it runs once the event loop does.
-    QTimer::singleShot(0, &frm,
-                       [&frm] { platform::startDetached("FrmMain.Form_Load", start(frm)); });
+    TrimwellProgram program(mode, settings, makeTestArea);
+    program.launch();
     return QApplication::exec();
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/number_text.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace records_test {
@@ -72,6 +76,28 @@ const PageOperation* findText(const platform::RecordingPage& page, const QString
     ADD_FAILURE() << "no text \"" << text.toStdString() << "\" on the page";
     static const PageOperation kNone{};
     return &kNone;
+}
+
+QString popplerOutput(const QString& tool, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is not installed (package poppler-utils)";
+        return {};
+    }
+    QProcess process;
+    process.start(path, arguments);
+    process.waitForFinished(int(QDeadlineTimer(30000).remainingTime()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList reportTableLines(const QString& layout) {
+    QStringList rows;
+    for (const QString& line : layout.split(u'\n')) {
+        const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+        if (cells.size() == 16 && cells[0] == QString::number(rows.size() + 1))
+            rows << cells.join(u' ');
+    }
+    return rows;
 }
 
 } // namespace records_test

@@ -3,34 +3,20 @@
 #include "calibration_records/calibration_report.h"
 #include "platform/printed_page_printer.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace calibration_records;
 using records_test::fortySpotReport;
+using records_test::popplerOutput;
+using records_test::reportTableLines;
 
 namespace {
 
 constexpr double kMargin = 6.35; // mm on every side of the Letter page
 constexpr double kMmPerPoint = 25.4 / 72.0;
-
-// Runs a poppler tool and gives its standard output.
-QString runTool(const QString& tool, const QStringList& arguments) {
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed (package poppler-utils)";
-        return {};
-    }
-    QProcess process;
-    process.start(path, arguments);
-    process.waitForFinished(int(QDeadlineTimer(30000).remainingTime()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A word of the page with its box in millimetres from the printable area's corner.
 struct Word {
@@ -56,7 +42,8 @@ protected:
             QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" )re"
                            R"re(yMax="([\d.]+)">([^<]*)</word>)re"));
         std::vector<Word> found;
-        const QString html = runTool(QStringLiteral("pdftotext"), {u"-bbox"_qs, pdf, u"-"_qs});
+        const QString html =
+            popplerOutput(QStringLiteral("pdftotext"), {u"-bbox"_qs, pdf, u"-"_qs});
         for (const auto& m : kWord.globalMatch(html)) {
             const auto mm = [&](int i) { return m.captured(i).toDouble() * kMmPerPoint - kMargin; };
             found.push_back({m.captured(5), mm(1), mm(2), mm(3), mm(4)});
@@ -77,8 +64,9 @@ protected:
 
 TEST_F(ReportPdfTest, OnePageWithTheReportsTextsInOrder) {
     render();
-    EXPECT_TRUE(runTool(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages:\\s+1\\n"_qs)));
-    const QString layout = runTool(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
+    EXPECT_TRUE(
+        popplerOutput(u"pdfinfo"_qs, {pdf}).contains(QRegularExpression(u"Pages:\\s+1\\n"_qs)));
+    const QString layout = popplerOutput(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
     const QString inOrder[] = {
         u"CALIBRATION REPORT"_qs,
         u"200 W Switching Mode Programmable Power Supply"_qs,
@@ -117,12 +105,7 @@ TEST_F(ReportPdfTest, OnePageWithTheReportsTextsInOrder) {
     }
 
     // Each table line: spot k and spot k + 20 of voltage, then of current.
-    QStringList rows;
-    for (const QString& line : layout.split(u'\n')) {
-        const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
-        if (cells.size() == 16 && cells[0] == QString::number(rows.size() + 1))
-            rows << cells.join(u' ');
-    }
+    const QStringList rows = reportTableLines(layout);
     ASSERT_EQ(rows.size(), 20);
     for (int k = 1; k <= 20; ++k) {
         QStringList expected;

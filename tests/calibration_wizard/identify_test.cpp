@@ -139,7 +139,7 @@ TEST(IdentificationZeroVolts, LeavesTheModelAndThePanel) {
     EXPECT_EQ(run.window().Command1[1]->text(), "START  >");
 }
 
-TEST(IdentificationRecordModes, CaptionSpotStepsAndTheLineStationsBoxes) {
+TEST(IdentificationRecordModes, CaptionSpotStepsAndTheLineStationClearsItsBoxesForANewSupply) {
     for (StationMode mode : {StationMode::Full, StationMode::VerifyOnly, StationMode::Line}) {
         SCOPED_TRACE(modeNumber(mode));
         TrimwellRun run(mode);
@@ -150,8 +150,15 @@ TEST(IdentificationRecordModes, CaptionSpotStepsAndTheLineStationsBoxes) {
         EXPECT_EQ(frm.state.VoltSpotStep, 19.0f / 39.0f) << "40 spots";
         EXPECT_EQ(frm.state.CurrSpotStep, 0.25f);
 
+        // The verifications' identifications of one grid keep the boxes in every mode.
         w.TxtH[0]->setText("1234");
         w.TxtH[3]->setText("Tester");
+        for (int which : {0, 1}) {
+            runTask(frm.IdentifySupply(which));
+            EXPECT_EQ(w.TxtH[0]->text(), "1234");
+            EXPECT_EQ(w.TxtH[3]->text(), "Tester");
+        }
+        // Both grids, as a new supply begins: the line station clears them.
         runTask(frm.IdentifySupply(2));
         const bool line = mode == StationMode::Line;
         EXPECT_EQ(w.TxtH[0]->text(), line ? "0000" : "1234");

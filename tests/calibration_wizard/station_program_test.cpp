@@ -12,16 +12,25 @@
 
 #include <algorithm>
 
+#include <signal.h>
+
 namespace {
 
 using namespace std::chrono_literals;
 
-// The station executable of mode 0, started beside its own "Calibration.ini" in a folder of
-// its own, against the emulated supply.
-TEST(StationProgram, ModeZeroStartsAgainstTheSupplyAndCreatesItsDatabase) {
+struct StationExecutable {
+    const char* name;
+    const char* path;
+};
+
+class StationProgram : public ::testing::TestWithParam<StationExecutable> {};
+
+// Each station executable, started beside its own "Calibration.ini" in a folder of its own,
+// against the emulated supply, and ended by its process id.
+TEST_P(StationProgram, StartsAgainstTheSupplyAndCreatesItsDatabase) {
     QTemporaryDir folder;
-    const QString program = QDir(folder.path()).filePath("Trimwell-station0");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TRIMWELL_STATION0_PATH), program));
+    const QString program = QDir(folder.path()).filePath(GetParam().name);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(GetParam().path), program));
     test_support::EmulatedBus bus({"00:40V/5A,serial=STATION0"});
 
     QProcess process;
@@ -41,8 +50,8 @@ TEST(StationProgram, ModeZeroStartsAgainstTheSupplyAndCreatesItsDatabase) {
         return std::find(frames.begin(), frames.end(), "SESS00\r") != frames.end();
     };
     EXPECT_TRUE(test_support::waitUntil(sessSent, 20s));
-    process.kill();
-    process.waitForFinished(10000);
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    EXPECT_TRUE(process.waitForFinished(10000));
 
     // The serial number's rows from the first on, then the identification and the session.
     const auto frames = bus.receivedFrames();
@@ -62,5 +71,16 @@ TEST(StationProgram, ModeZeroStartsAgainstTheSupplyAndCreatesItsDatabase) {
     ASSERT_TRUE(opened.db);
     EXPECT_TRUE(opened.db->hasTable("TB1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StationProgram,
+    ::testing::Values(StationExecutable{"Trimwell-station0", TRIMWELL_STATION0_PATH},
+                      StationExecutable{"Trimwell-station1", TRIMWELL_STATION1_PATH},
+                      StationExecutable{"Trimwell-station2", TRIMWELL_STATION2_PATH}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
 
 } // namespace

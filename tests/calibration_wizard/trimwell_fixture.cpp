@@ -65,36 +65,40 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         ptys_[n] = std::make_unique<test_support::PtyPair>();
         environment_.set("COM" + QByteArray::number(n), ptys_[n]->slavePath().toLocal8Bit());
     }
-    supply_ = std::make_unique<supply_session::SupplySession>(supplyLineSettings(),
-                                                              supplySessionOptions());
-    meter_ = std::make_unique<platform::SerialLine>(meterLineSettings());
     TrimwellSettings settings;
     settings.folder = options.subfolder.isEmpty() ? folder.path()
                                                   : QDir(folder.path()).filePath(options.subfolder);
     settings.databasePassword = QStringLiteral("test-password");
     if (options.timeFactor > 1)
         clock_ = std::make_unique<RacingClock>(options.timeFactor);
-    frm_ = std::make_unique<FrmMain>(
-        mode, settings, FrmMainLinks{*supply_, *meter_}, clock_ ? *clock_ : platform::clock(),
-        options.testArea ? options.testArea : calibration_records::makeTestArea);
+    program_ = std::make_unique<TrimwellProgram>(
+        mode, settings, options.testArea ? options.testArea : calibration_records::makeTestArea,
+        clock_ ? *clock_ : platform::clock());
     if (clock_)
-        clock_->wakeEveryMillisecond(frm_->state.waker);
-    frm_->setProgramEnd([this](int code) { programEnds_.push_back(code); });
+        clock_->wakeEveryMillisecond(frm().state.waker);
+    frm().setProgramEnd([this](int code) { programEnds_.push_back(code); });
     if (options.window)
-        window_ = frm_->createWindow();
+        window_ = frm().createWindow();
 }
 
 TrimwellRun::~TrimwellRun() {
-    frm_.reset();
+    program_.reset();
     // Let exchanges that ended with the window hand back their lines before the lines go.
     test_support::waitUntil([] { return false; }, std::chrono::milliseconds(10));
 }
 
 std::optional<QString> TrimwellRun::start() {
-    auto error = test_support::runTask(frm_->Form_Load(), std::chrono::seconds(10));
+    auto error = test_support::runTask(frm().Form_Load(), std::chrono::seconds(10));
     if (!error)
-        frm_->showWindow();
+        frm().showWindow();
     return error;
+}
+
+bool TrimwellRun::launch() {
+    program_->launch();
+    window_ = frm().window();
+    return window_ && test_support::waitUntil([this] { return window_->isVisible(); },
+                                              std::chrono::seconds(10));
 }
 
 QString TrimwellRun::path(const QString& name) const {

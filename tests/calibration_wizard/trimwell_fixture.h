@@ -2,6 +2,7 @@
 
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
+#include "calibration_wizard/trimwell_program.h"
 #include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
@@ -71,10 +72,13 @@ public:
 
     // Start-up to its end; the window is shown when start-up succeeded.
     std::optional<QString> start();
+    // Start-up as the executables launch it, for a run made without its window; true once the
+    // window shows.
+    bool launch();
     QString path(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& bytes);
 
-    calibration_wizard::FrmMain& frm() { return *frm_; }
+    calibration_wizard::FrmMain& frm() { return program_->frm(); }
     calibration_wizard::FrmMainWindow& window() { return *window_; }
     test_support::EmulatedBus& bus() { return bench_ ? *bench_ : *bus_; }
     // The bench of a run with the emulated multimeter.
@@ -91,10 +95,8 @@ private:
     std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
     std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
-    std::unique_ptr<supply_session::SupplySession> supply_;
-    std::unique_ptr<platform::SerialLine> meter_;
     std::unique_ptr<RacingClock> clock_;
-    std::unique_ptr<calibration_wizard::FrmMain> frm_;
+    std::unique_ptr<calibration_wizard::TrimwellProgram> program_;
     calibration_wizard::FrmMainWindow* window_ = nullptr;
     std::vector<int> programEnds_;
 };
