@@ -475,4 +475,32 @@ TEST(StationDefineOnTheSupply, WritesTheSerialRowsAndBaseDataThenIdentifiesAndTi
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
 }
 
+TEST(StationDefineOnTheSupply, StopDuringTheBaseDataEndsItAfterTheRowUnderWay) {
+    TrimwellRun run(StationMode::Full);
+    ASSERT_FALSE(run.start());
+    test_support::ScriptedDialogs dialogs;
+    test_support::UseDialogs use(dialogs);
+    FrmMainWindow& w = run.window();
+    run.bus().clearTraffic();
+    w.Command1[1]->click();
+    const auto seepCount = [&] {
+        const auto frames = run.frames();
+        return std::count_if(frames.begin(), frames.end(),
+                             [](const std::string& f) { return startsWith(f, "SEEP00"); });
+    };
+    // The four serial rows, then the first base-data row.
+    ASSERT_TRUE(waitUntil([&] { return seepCount() >= 5; }));
+    ASSERT_EQ(forwardCaption(w), QStringLiteral("Stop"));
+    const auto atStop = seepCount();
+    w.Command1[1]->click();
+    ASSERT_TRUE(waitUntil([&] { return w.CmbCommPort->isEnabled(); })) << "the step ended";
+    // Every wake of the window's waits after the step is harmless.
+    run.frm().state.RunFailed = true;
+    waitUntil([] { return false; }, 100ms);
+    const auto frames = run.frames();
+    EXPECT_LE(seepCount(), atStop + 1) << "at most the row under way after the stop";
+    EXPECT_EQ(frameCount(frames, "GMAX00"), 0) << "no identification after a stopped write";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 } // namespace
