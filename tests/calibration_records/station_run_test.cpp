@@ -34,9 +34,11 @@ using trimwell_test::ReportPress;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 
-// A step of 40 spots against real exchange time-outs, with the window's waits sped up.
+// A step of 40 spots against real exchange time-outs, with the window's waits sped up. The waits
+// before each meter read also keep a late reading from being taken for the next one, so they are
+// sped up only so far that a loaded machine still keeps them apart.
 constexpr auto kStepDeadline = std::chrono::minutes(3);
-constexpr int kTimeFactor = 25;
+constexpr int kTimeFactor = 10;
 const QString kSerial = QStringLiteral("STN-0815");
 
 enum class Mark { Define = 0, Voltage = 1, Current = 2 };
@@ -55,6 +57,7 @@ RunOptions benchWith(const std::string& settings) {
 struct GridsAtVerdict {
     QStringList voltage, current; // step, setting, display and output of each spot
     int redDisplays = 0;
+    QStringList redCells; // "V3 Display 5.20/5.21/5.49", to show what a verdict rests on
     int voltageRows = 0, currentRows = 0;
 };
 
@@ -205,7 +208,8 @@ TEST_P(StationRunOnAGoodBench, PrintsAPassReportStoresItAndRestarts) {
 
     EXPECT_EQ(station.dialogs.texts(), QStringList{});
     ASSERT_EQ(station.reportDialogs.showings().size(), 2u);
-    EXPECT_EQ(station.reportDialogs.showings()[0].verdict, QStringLiteral("PASS"));
+    EXPECT_EQ(station.reportDialogs.showings()[0].verdict, QStringLiteral("PASS"))
+        << (station.atVerdict ? station.atVerdict->redCells.join(", ").toStdString() : "");
     ASSERT_TRUE(station.atVerdict);
     EXPECT_EQ(station.atVerdict->voltageRows, 40);
     EXPECT_EQ(station.atVerdict->currentRows, 40);
@@ -277,7 +281,8 @@ TEST(StationRunDefineFirst, ModeZeroDefinesTheSupplyThenStoresTheThreeDurations)
 
     EXPECT_EQ(station.dialogs.texts(), QStringList{});
     ASSERT_EQ(station.reportDialogs.showings().size(), 1u);
-    EXPECT_EQ(station.reportDialogs.showings()[0].verdict, QStringLiteral("PASS"));
+    EXPECT_EQ(station.reportDialogs.showings()[0].verdict, QStringLiteral("PASS"))
+        << (station.atVerdict ? station.atVerdict->redCells.join(", ").toStdString() : "");
     const auto record = station.snsRecord();
     ASSERT_TRUE(record);
     for (const char* duration : {"CTimeD", "CTimeV", "CTimeC"}) {
