@@ -91,9 +91,9 @@ public:
                                                            platform::PrinterPage::Output::Pdf);
         });
         FrmMainWindow& w = run.window();
-        // The spots first: choosing them identifies the supply again, which in mode 2 clears
-        // the client model and the tester.
-        w.CmbSpots->setCurrentIndex(3); // "40"
+        // Start-up chose 40 spots (the report needs them) and identified the supply, which in
+        // mode 2 cleared the client model and the tester.
+        ASSERT_EQ(w.CmbSpots->currentText(), QStringLiteral("40"));
         ASSERT_TRUE(waitUntil([&] { return area->FGridV().dataRows() == 40 && idle(); }));
         w.TxtH[kClientModelBox]->setText(QStringLiteral("CM-7"));
         w.TxtH[kAmbientBox]->setText(QStringLiteral("25"));
