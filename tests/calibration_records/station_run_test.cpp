@@ -4,6 +4,7 @@
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_records/test_grid.h"
 #include "calibration_wizard/header_rules.h"
+#include "emulators/fault_plan.h"
 #include "platform/printed_page_printer.h"
 #include "tests/calibration_records/report_fixture.h"
 #include "tests/calibration_wizard/scripted_report_dialogs.h"
@@ -268,6 +269,9 @@ TEST(StationRunDefineFirst, ModeZeroDefinesTheSupplyThenStoresTheThreeDurations)
     StationRun station(StationMode::Full, "");
     station.launch();
     station.reportDialogs.press(ReportPress::Restart);
+    // Every EEPROM write answered 60 ms late, so that Define lasts whole seconds on the window's
+    // sped-up clock: a step that ends within its starting second stores no duration.
+    station.run.bus().supply(0).setFaults(emulators::parseFaultPlan("late=60,only=SEEP"));
     station.run.bus().clearTraffic();
     station.next(Mark::Define);
     const auto frames = station.run.frames();
@@ -285,10 +289,16 @@ TEST(StationRunDefineFirst, ModeZeroDefinesTheSupplyThenStoresTheThreeDurations)
         << (station.atVerdict ? station.atVerdict->redCells.join(", ").toStdString() : "");
     const auto record = station.snsRecord();
     ASSERT_TRUE(record);
+    const auto& state = station.run.frm().state;
+    SCOPED_TRACE("serial read " + state.SerialNumber.toStdString() + ", typed " +
+                 state.TypedSerial.toStdString());
     for (const char* duration : {"CTimeD", "CTimeV", "CTimeC"}) {
         SCOPED_TRACE(duration);
         const QVariant minutes = record->value(duration);
-        ASSERT_FALSE(minutes.isNull());
+        if (minutes.isNull()) {
+            ADD_FAILURE() << "not stored";
+            continue;
+        }
         EXPECT_GT(minutes.toDouble(), 0);
         // Minutes with two decimals, in a single-precision field.
         const double hundredths = minutes.toDouble() * 100;
