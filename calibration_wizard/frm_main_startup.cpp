@@ -5,6 +5,7 @@
 #include "calibration_wizard/frm_main_layout.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
+#include "calibration_wizard/station_steps.h"
 #include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
 
@@ -31,14 +32,7 @@ constexpr double kLabPro2Lift = 100;
 } // namespace
 
 void FrmMain::fillStepTexts() {
-    state.StepTexts = {
-        QStringLiteral("Will original base data write into VKT"),
-        QStringLiteral("Will SN , Max Output V & I and basic data write to DUT"),
-        QStringLiteral("Calibration Voltage (Output terminals must be open)"),
-        QStringLiteral("Calibration Voltage (Output voltage must is off)"),
-        QStringLiteral("Calibration Current (Output terminals must be short)"),
-        QStringLiteral("Calibration Current (Output voltage must is on)"),
-    };
+    state.StepTexts = stationStepTexts();
 }
 
 void FrmMain::applyWizardLayout() {

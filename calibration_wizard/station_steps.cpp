@@ -123,6 +123,18 @@ ForwardPress forwardPress(const QString& caption) {
     return ForwardPress::Nothing;
 }
 
+const std::array<QString, 6>& stationStepTexts() {
+    static const std::array<QString, 6> texts = {
+        QStringLiteral("Will original base data write into VKT"),
+        QStringLiteral("Will SN , Max Output V & I and basic data write to DUT"),
+        QStringLiteral("Calibration Voltage (Output terminals must be open)"),
+        QStringLiteral("Calibration Voltage (Output voltage must is off)"),
+        QStringLiteral("Calibration Current (Output terminals must be short)"),
+        QStringLiteral("Calibration Current (Output voltage must is on)"),
+    };
+    return texts;
+}
+
 std::optional<HeaderGap> headerGap(const std::array<QString, 5>& texts) {
     static const HeaderGap order[] = {
         {kAmbientBox, QStringLiteral("Please enter Ambient Temp (Deg C) !"), {}},

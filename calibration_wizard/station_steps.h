@@ -84,4 +84,8 @@ struct HeaderGap {
 };
 std::optional<HeaderGap> headerGap(const std::array<QString, 5>& headerTexts);
 
+// The status-bar texts of the steps (FrmMain.StepTexts as start-up fills it): 0 and 1 Define,
+// 2 and 3 the voltage step, 4 and 5 the current step; the odd ones are mode 2's.
+const std::array<QString, 6>& stationStepTexts();
+
 } // namespace calibration_wizard

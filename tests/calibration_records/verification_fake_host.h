@@ -3,6 +3,7 @@
 #include "calibration_records/spot_settings.h"
 #include "calibration_records/verification.h"
 #include "calibration_wizard/identification.h"
+#include "calibration_wizard/station_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,7 @@ class FakeHost : public calibration_records::VerificationHost {
 public:
     explicit FakeHost(calibration_wizard::StationMode mode = calibration_wizard::StationMode::Full)
         : state_(mode) {
-        state_.StepTexts = {
-            QStringLiteral("Will original base data write into VKT"),
-            QStringLiteral("Will SN , Max Output V & I and basic data write to DUT"),
-            QStringLiteral("Calibration Voltage (Output terminals must be open)"),
-            QStringLiteral("Calibration Voltage (Output voltage must is off)"),
-            QStringLiteral("Calibration Current (Output terminals must be short)"),
-            QStringLiteral("Calibration Current (Output voltage must is on)"),
-        };
+        state_.StepTexts = calibration_wizard::stationStepTexts();
     }
 
     // The bench.

@@ -22,14 +22,7 @@ WizardPosition at(Marks marks, const QString& caption = kNextCaption, bool back 
     return p;
 }
 
-const std::array<QString, 6> kStepTexts = {
-    QStringLiteral("Will original base data write into VKT"),
-    QStringLiteral("Will SN , Max Output V & I and basic data write to DUT"),
-    QStringLiteral("Calibration Voltage (Output terminals must be open)"),
-    QStringLiteral("Calibration Voltage (Output voltage must is off)"),
-    QStringLiteral("Calibration Current (Output terminals must be short)"),
-    QStringLiteral("Calibration Current (Output voltage must is on)"),
-};
+const std::array<QString, 6>& kStepTexts = stationStepTexts();
 
 TEST(StationStart, ModeZeroStartsBeforeDefineAndTheOthersBeforeVoltage) {
     EXPECT_EQ(startPosition(kFull), at({false, false, false}));
