@@ -5,11 +5,11 @@
 //
 //     build/bench/external_program_bench [cycles]   (default 4; a cycle is a 2 s and a 3 s step)
 
+#include "bench/bench_program.h"
 #include "emulators/supply_bus.h"
 #include "emulators/supply_config.h"
 #include "platform/clock.h"
 #include "shell/mdi_frm.h"
-#include "shell/program_settings.h"
 #include "single_panel/main_frm.h"
 
 #include <QApplication>
@@ -62,6 +62,8 @@ QCoro::Task<> openAndRun(MDIFrm& frame, MainFrm*& panel, int cycles, Run& run) {
     w.OutputCK[1]->setChecked(true);
     w.OutputCK[2]->setChecked(false);
     w.TextCycle[1]->setText(QString::number(cycles));
+    // As after an edit of the grid: the check enables Run for a valid table.
+    panel->CheckExternalTable();
     QObject::connect(&panel->TimerE, &QTimer::timeout, panel, [panel, &run] {
         const MainFrmState& s = panel->state;
         if (s.ExtStepDue && (run.ticks.empty() || run.ticks.back().row != s.ExtStep))
@@ -93,16 +95,13 @@ void printRatios(const char* what, std::vector<double> ratios) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_program::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultCycles;
 
     emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/5A,out=off")});
     setenv("COM1", bus.portPath().c_str(), 1);
     QTemporaryDir folder;
-    shell::programSettings().folder = folder.path();
-    shell::programSettings().databasePassword = QStringLiteral("bench");
 
     MainFrm* panel = nullptr;
     MDIFrm::Options options;
@@ -111,13 +110,11 @@ int main(int argc, char* argv[]) {
         panel = single.get();
         return single;
     };
-    options.endProgram = [](int) {};
-    MDIFrm frame(std::move(options));
-    QString error;
-    if (!frame.MDIForm_Load(&error)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(error));
+    const std::unique_ptr<MDIFrm> loaded =
+        bench_program::loadFrame(folder.path(), std::move(options));
+    if (!loaded)
         return 1;
-    }
+    MDIFrm& frame = *loaded;
     frame.show();
 
     Run run;

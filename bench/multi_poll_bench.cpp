@@ -16,12 +16,12 @@
 //
 // Without an X server the bench runs on Qt's offscreen platform and says so.
 
+#include "bench/bench_program.h"
 #include "multi_panel/multi_frm.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "shell/def_module.h"
 #include "shell/mdi_frm.h"
-#include "shell/program_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,16 +40,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
 using namespace std::chrono;
+using bench_program::processCpuSeconds;
+using bench_program::threadCpuSeconds;
 
 constexpr seconds kDefaultPolling{30};
 constexpr int kPasses = 5;
@@ -60,44 +59,20 @@ constexpr double kSilentMs = 100;                       // the GETD call site's 
 constexpr double kFrameMs = 16;
 constexpr int kSilent[] = {7, 15, 23, 31};
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto secondsOf = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
-}
-
 double median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
 
 // The emulator as a child process with 32 supplies; its first line of output is the device path.
-bool startEmulator(QProcess& emulator, const QString& fifo, QString& device) {
-    const QString tool = QCoreApplication::applicationDirPath() + "/../emulators/supply-emulator";
+bool startSupplies(QProcess& emulator, const QString& fifo, QString& device) {
     QStringList arguments{"--answer-delay", QString::number(kAnswerDelayMs), "--control", fifo};
     for (int address = 0; address < multi_panel::kSlots; ++address) {
         arguments << "--supply"
                   << QString::asprintf("%02d:40V/5A,v=%d.%d,i=2,load=20,out=on", address,
                                        5 + address % 20, address % 10);
     }
-    emulator.setProgram(tool);
-    emulator.setArguments(arguments);
-    emulator.start();
-    if (!emulator.waitForStarted(5000) || !emulator.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(tool));
-        return false;
-    }
-    device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
-    return !device.isEmpty();
+    return bench_program::startEmulator(emulator, arguments, device);
 }
 
 void command(const QString& fifo, const std::string& line) {
@@ -244,10 +219,7 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool display =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!display)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_program::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const seconds polling = argc > 1 ? seconds(std::max(1, std::atoi(argv[1]))) : kDefaultPolling;
 
@@ -255,11 +227,9 @@ int main(int argc, char* argv[]) {
     const QString fifo = folder.filePath("control");
     QProcess emulator;
     QString device;
-    if (!startEmulator(emulator, fifo, device))
+    if (!startSupplies(emulator, fifo, device))
         return 1;
     setenv("COM1", device.toLocal8Bit().constData(), 1);
-    shell::programSettings().folder = folder.path();
-    shell::programSettings().databasePassword = QStringLiteral("bench");
 
     MDIFrm::Options options;
     options.panels.multi = [](MDIFrm& owner) {
@@ -267,13 +237,11 @@ int main(int argc, char* argv[]) {
         made = panel.get();
         return panel;
     };
-    options.endProgram = [](int) {};
-    MDIFrm frame(std::move(options));
-    QString error;
-    if (!frame.MDIForm_Load(&error)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(error));
+    const std::unique_ptr<MDIFrm> loaded =
+        bench_program::loadFrame(folder.path(), std::move(options));
+    if (!loaded)
         return 1;
-    }
+    MDIFrm& frame = *loaded;
     frame.resize(1400, 1000);
     frame.show();
 

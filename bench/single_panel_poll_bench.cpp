@@ -9,8 +9,8 @@
 // Under an X server the window is drawn as on a desktop; without one the bench falls back to
 // Qt's offscreen platform and says so.
 
+#include "bench/bench_program.h"
 #include "shell/mdi_frm.h"
-#include "shell/program_settings.h"
 #include "single_panel/main_frm.h"
 
 #include <QApplication>
@@ -26,35 +26,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
 using namespace std::chrono;
+using bench_program::processCpuSeconds;
+using bench_program::threadCpuSeconds;
 
 constexpr seconds kDefaultRun{30};
 constexpr double kTickMs = 400;
 constexpr const char* kSupply = "00:40V/5A,v=12.3,i=1.5";
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Every thread of this process, its children not included.
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Measure {
     double processCpu = 0;
@@ -80,27 +63,10 @@ QCoro::Task<> openAndMeasure(MDIFrm& frame, const QString& logPath, seconds run,
     QTimer::singleShot(run, Qt::PreciseTimer, qApp, [] { QCoreApplication::exit(0); });
 }
 
-// The emulator as a child process; its first line of output is the device path.
-bool startEmulator(QProcess& emulator, const QString& logPath, QString& device) {
-    const QString tool = QCoreApplication::applicationDirPath() + "/../emulators/supply-emulator";
-    emulator.setProgram(tool);
-    emulator.setArguments({"--supply", kSupply, "--log", logPath});
-    emulator.start();
-    if (!emulator.waitForStarted(5000) || !emulator.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(tool));
-        return false;
-    }
-    device = QString::fromLocal8Bit(emulator.readLine()).trimmed();
-    return !device.isEmpty();
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool display =
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!display)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_program::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const seconds run = argc > 1 ? seconds(std::max(1, std::atoi(argv[1]))) : kDefaultRun;
 
@@ -108,21 +74,18 @@ int main(int argc, char* argv[]) {
     const QString logPath = folder.filePath("traffic.jsonl");
     QProcess emulator;
     QString device;
-    if (!startEmulator(emulator, logPath, device))
+    // The emulator as a child process, logging its traffic.
+    if (!bench_program::startEmulator(emulator, {"--supply", kSupply, "--log", logPath}, device))
         return 1;
     setenv("COM1", device.toLocal8Bit().constData(), 1);
-    shell::programSettings().folder = folder.path();
-    shell::programSettings().databasePassword = QStringLiteral("bench");
 
     MDIFrm::Options options;
     options.panels.single = [](MDIFrm& frame) { return std::make_unique<MainFrm>(frame); };
-    options.endProgram = [](int) {};
-    MDIFrm frame(std::move(options));
-    QString error;
-    if (!frame.MDIForm_Load(&error)) {
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(error));
+    const std::unique_ptr<MDIFrm> loaded =
+        bench_program::loadFrame(folder.path(), std::move(options));
+    if (!loaded)
         return 1;
-    }
+    MDIFrm& frame = *loaded;
     frame.show();
 
     Measure start;
