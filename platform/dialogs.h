@@ -21,12 +21,25 @@ public:
     virtual ~Dialogs() = default;
     virtual Answer message(QWidget* parent, const QString& text, const QString& title,
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
-    // Return the chosen path, or an empty string when cancelled. filter as in QFileDialog
-    // ("Excel (*.xls)").
+
+    // The file dialogs as the windows use them: the process's databases are closed while the
+    // dialog lists folders (see db::ClosedForFileDialog), and a file of an open database (the
+    // file itself, its log, index or journal) is never handed out: choosing one shows a message
+    // naming it and counts as a cancel. Return the chosen path, or an empty string.
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& directory,
+                           const QString& filter);
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                           const QString& filter);
+
+    // The bare dialogs under those. Return the chosen path, or an empty string when cancelled.
+    // filter as in QFileDialog ("Excel (*.xls)").
     virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggested,
                              const QString& filter) = 0;
+
+private:
+    QString refuseDatabaseFile(QWidget* parent, const QString& title, const QString& chosen);
 };
 
 // The dialogs every window uses: real Qt dialogs unless a test installed others.
