@@ -7,8 +7,8 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
+#include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"
-#include "tests/support/scripted_dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,8 @@
 
 using namespace platform::db;
 using test_support::DatabasePeer;
+using test_support::ListingDialogs;
+using test_support::openAndCloseEveryFile;
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -30,35 +32,6 @@ namespace {
 
 const QString kSharedPassword = QStringLiteral("shared-pw");
 const std::vector<FieldDef> kFields = {{QStringLiteral("Name"), FieldType::Text, 20}};
-
-// Opens and closes every file of the folder, as a file dialog does while it lists it.
-void touchEveryFile(const QString& folder) {
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile file(entry.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            file.read(64);
-    }
-}
-
-// A file dialog that lists the folder, runs what the test wants while it is up, and returns
-// the scripted path.
-class ListingDialogs : public test_support::ScriptedDialogs {
-public:
-    explicit ListingDialogs(QString folder) : folder_(std::move(folder)) {}
-    std::function<void()> whileUp;
-
-    QString openFile(QWidget* parent, const QString& title, const QString& directory,
-                     const QString& filter) override {
-        touchEveryFile(folder_);
-        if (whileUp)
-            whileUp();
-        touchEveryFile(folder_);
-        return ScriptedDialogs::openFile(parent, title, directory, filter);
-    }
-
-private:
-    QString folder_;
-};
 
 // A clock that moves on by `step` at every reading; the first reading runs `onFirstRead`.
 class SteppingClock : public platform::Clock {
@@ -157,7 +130,7 @@ TEST_F(DatabaseSharingTest, AfterAFileDialogAnotherProgramSeesEveryWriteAtOnce) 
 // Code that opens and closes the files outside a dialog still drops the locks; the loss is
 // found before the next write, which fails instead of reporting success.
 TEST_F(DatabaseSharingTest, WritesAfterAnotherProgramTookOverTheFilesFailAndLoseNothingOfItsOwn) {
-    touchEveryFile(dir.path());
+    openAndCloseEveryFile(dir.path());
     anotherProgram(QStringLiteral("CREATE TABLE Other (x); INSERT INTO Other VALUES ('theirs')"));
     ASSERT_FALSE(QFile::exists(file + QStringLiteral("-wal")))
         << "the other program did not take over the log";
@@ -190,7 +163,7 @@ TEST_F(DatabaseSharingTest, WritesAfterAnotherProgramTookOverTheFilesFailAndLose
 // The files taken over while a transaction runs: its commit goes into a deleted log and fails,
 // and the connection, opened afresh, never copies that log over what the others wrote since.
 TEST_F(DatabaseSharingTest, ACommitIntoATakenOverLogFailsAndIsNeverCopiedOverTheirs) {
-    touchEveryFile(dir.path());
+    openAndCloseEveryFile(dir.path());
     const auto first = peer();
     Error error;
     ASSERT_TRUE(db->begin(&error)) << error.message.toStdString();
@@ -214,7 +187,7 @@ TEST_F(DatabaseSharingTest, ACommitIntoATakenOverLogFailsAndIsNeverCopiedOverThe
 // A loss found while no write ran (when a dialog closed the connection) is told by the next
 // write.
 TEST_F(DatabaseSharingTest, ALossFoundAtADialogIsToldByTheNextWrite) {
-    touchEveryFile(dir.path());
+    openAndCloseEveryFile(dir.path());
     anotherProgram(QStringLiteral("CREATE TABLE Other (x)"));
     ListingDialogs dialogs(dir.path());
     dialogs.choosePath(QString());
