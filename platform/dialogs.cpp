@@ -58,6 +58,13 @@ QString Dialogs::refuseDatabaseFile(QWidget* parent, const QString& title, const
     return {};
 }
 
+bool tellSharingFailure(QWidget* parent, const db::Error& error, const QString& title) {
+    if (!error.fromSharing())
+        return false;
+    dialogs().message(parent, error.message, title, Buttons::Ok, Icon::Warning);
+    return true;
+}
+
 Answer closedAnswer(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace platform::db {
+struct Error;
+}
+
 namespace platform {
 
 enum class Answer { Ok, Yes, No, Cancel };
@@ -41,6 +45,11 @@ public:
 private:
     QString refuseDatabaseFile(QWidget* parent, const QString& title, const QString& chosen);
 };
+
+// Shows, in an OK box, a write's failure that another program sharing the database caused (the
+// file held past the busy time-out, or its files taken over), also where a window passes other
+// database errors over in silence. True when it was shown.
+bool tellSharingFailure(QWidget* parent, const db::Error& error, const QString& title = {});
 
 // The dialogs every window uses: real Qt dialogs unless a test installed others.
 Dialogs& dialogs();

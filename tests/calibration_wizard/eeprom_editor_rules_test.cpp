@@ -139,8 +139,8 @@ protected:
 
 TEST_F(EepromEditorImage, DumpRowsGoToTheRecordOfTheirRowNumber) {
     auto rs = image();
-    QString error;
-    ASSERT_TRUE(loadEepromDumpInto(*rs, dumpOf(rowTextOf), &error)) << error.toStdString();
+    platform::db::Error error;
+    ASSERT_TRUE(loadEepromDumpInto(*rs, dumpOf(rowTextOf), &error)) << error.message.toStdString();
     EXPECT_FALSE(rs->eof());
     EXPECT_EQ(rs->value("Add").toInt(), 0) << "the first record is current";
     EXPECT_EQ(row(0), (QStringList{"00", "00", "00", "00"}));
@@ -161,7 +161,7 @@ TEST_F(EepromEditorImage, DumpRowsGoToTheRecordOfTheirRowNumber) {
 
 TEST_F(EepromEditorImage, ARefusedDumpChangesNothing) {
     auto rs = image();
-    QString error;
+    platform::db::Error error;
     std::string dump = dumpOf([](int) { return std::string("11111111"); });
     EXPECT_FALSE(loadEepromDumpInto(*rs, dump.substr(0, 1442), &error));
     EXPECT_EQ(row(70), (QStringList{"00", "00", "00", "00"}));
@@ -169,7 +169,7 @@ TEST_F(EepromEditorImage, ARefusedDumpChangesNothing) {
 
 TEST_F(EepromEditorImage, ClearFromTheCurrentRecordOnly) {
     auto rs = image();
-    QString error;
+    platform::db::Error error;
     ASSERT_TRUE(
         loadEepromDumpInto(*rs, dumpOf([](int) { return std::string("11111111"); }), &error));
     ASSERT_TRUE(clearCalibrationRegion(*rs, 100, &error));
