@@ -9,6 +9,7 @@
 
 #include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"
+#include "tests/support/stepping_clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ using namespace platform::db;
 using test_support::DatabasePeer;
 using test_support::ListingDialogs;
 using test_support::openAndCloseEveryFile;
+using test_support::SteppingClock;
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -32,32 +34,6 @@ namespace {
 
 const QString kSharedPassword = QStringLiteral("shared-pw");
 const std::vector<FieldDef> kFields = {{QStringLiteral("Name"), FieldType::Text, 20}};
-
-// A clock that moves on by `step` at every reading; the first reading runs `onFirstRead`.
-class SteppingClock : public platform::Clock {
-public:
-    SteppingClock(std::chrono::nanoseconds step, std::function<void()> onFirstRead = {})
-        : step_(step), onFirstRead_(std::move(onFirstRead)) {}
-    time_point now() const override {
-        if (onFirstRead_)
-            std::exchange(onFirstRead_, {})();
-        t_ += step_;
-        return t_;
-    }
-
-private:
-    std::chrono::nanoseconds step_;
-    mutable std::function<void()> onFirstRead_;
-    mutable time_point t_{std::chrono::hours(1)};
-};
-
-class UseClock {
-public:
-    explicit UseClock(platform::Clock& clock) { platform::setClock(&clock); }
-    ~UseClock() { platform::setClock(nullptr); }
-    UseClock(const UseClock&) = delete;
-    UseClock& operator=(const UseClock&) = delete;
-};
 
 class DatabaseSharingTest : public ::testing::Test {
 protected:
@@ -253,7 +229,6 @@ TEST_F(DatabaseSharingTest, AWriteWaitsForAnotherProgramThatHoldsTheFile) {
     // The busy wait reads the clock: its first reading lets the other program go, and the clock
     // moves so slowly that only a release that never comes would end the wait.
     SteppingClock clock(std::chrono::milliseconds(3), [&] { other->send("release"); });
-    UseClock use(clock);
     Error error;
     EXPECT_TRUE(add(QStringLiteral("second"), &error)) << error.message.toStdString();
     EXPECT_EQ(other->readLine(), "released");
@@ -264,7 +239,6 @@ TEST_F(DatabaseSharingTest, AWriteThatStillFindsTheFileHeldFailsAsBusyAndChanges
     const auto other = peer();
     ASSERT_EQ(other->ask(QStringLiteral("hold")), "holding");
     SteppingClock clock(std::chrono::seconds(1));
-    UseClock use(clock);
     struct Case {
         const char* name;
         std::function<bool(Error*)> write;

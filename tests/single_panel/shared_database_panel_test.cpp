@@ -9,6 +9,7 @@
 
 #include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"
+#include "tests/support/stepping_clock.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -121,6 +122,26 @@ TEST_F(SharedDatabasePanelTest, AnImportDialogLosesNothingWhenVktIsKilledAfterIt
     }
     EXPECT_EQ(found(left.path() + "/VKT.DB"),
               QStringList({"P_Other1 1", "P_Refill 20", "check ok"}));
+}
+
+// Another program holds the file past the busy time-out: the save shows the table and the reason,
+// and nothing of it is stored.
+TEST_F(SharedDatabasePanelTest, ASaveThatFindsTheFileHeldSaysWhyAndStoresNothing) {
+    openOnProgramPage();
+    DatabasePeer other(databaseFile(), kPanelPassword);
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask(QStringLiteral("hold")), "holding");
+    listing->answer(platform::Answer::Ok);
+    w().CmbTableName[kSharedProgramPage]->setEditText(QStringLiteral("Refill"));
+    {
+        // The save runs without letting events run, so nothing else reads this clock.
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        w().Toolbar2Buttons[1]->trigger();
+    }
+    EXPECT_EQ(listing->texts(),
+              QStringList({"The table \"P_Refill\" cannot be saved: database is locked"}));
+    ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
+    EXPECT_EQ(found(), QStringList({"check ok"}));
 }
 
 // Two VKTs on one folder, each saving while the other runs; this one after its import dialog,
