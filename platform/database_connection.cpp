@@ -68,10 +68,6 @@ sqlite3* Connection::handle() {
     return db_;
 }
 
-QString Connection::notOpenMessage() const {
-    return QStringLiteral("The database file \"%1\" is not open.").arg(path_);
-}
-
 bool Connection::open(bool creating, Error* error) {
     const auto giveUp = [&](const QString& message) {
         sqlite3_close_v2(db_);
@@ -119,7 +115,12 @@ bool Connection::open(bool creating, Error* error) {
 
 bool Connection::write(const QString& context, const std::function<bool()>& step, Error* error) {
     if (!handle())
-        return fail(error, prefixed(context, notOpenMessage()));
+        return fail(error,
+                    context.isEmpty()
+                        ? QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_)
+                        : prefixed(context, QStringLiteral("the database file \"%1\" cannot be "
+                                                           "opened")
+                                                .arg(path_)));
     if (sqlite3_get_autocommit(db_) && !filesChecked(context, error))
         return false;
     busyGaveUp_ = false;

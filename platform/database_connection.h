@@ -45,9 +45,6 @@ public:
     // up on a file another program holds fails as busy.
     bool write(const QString& context, const std::function<bool()>& step, Error* error);
 
-    // The message of a write refused because the database is not open.
-    QString notOpenMessage() const;
-
     // Closes every connection of the process until bringAllBack(); see ClosedForFileDialog.
     static void setAllAside();
     static void bringAllBack();

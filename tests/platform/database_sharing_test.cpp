@@ -209,6 +209,27 @@ TEST_F(DatabaseSharingTest, RecordsetsReadTheirRowsAgainAfterADialogAndKeepTheir
               QStringList({"zeroth", "first", "second", "third"}));
 }
 
+// A file moved away while the dialog was up is not made anew: writes fail, naming it, until it
+// is back.
+TEST_F(DatabaseSharingTest, AFileGoneAfterADialogFailsWritesUntilItIsBack) {
+    ListingDialogs dialogs(dir.path());
+    dialogs.choosePath(QString());
+    const QString aside = dir.filePath(QStringLiteral("aside.db"));
+    dialogs.whileUp = [&] { ASSERT_TRUE(QFile::rename(file, aside)); };
+    dialogs.chooseOpenFile(nullptr, QString(), QString(), QString());
+
+    Error error;
+    EXPECT_FALSE(add(QStringLiteral("second"), &error));
+    EXPECT_EQ(error.message, QStringLiteral("The row cannot be added to the table \"T\": the "
+                                            "database file \"%1\" cannot be opened")
+                                 .arg(file));
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_TRUE(QFile::rename(aside, file));
+    EXPECT_TRUE(add(QStringLiteral("third"), &error)) << error.message.toStdString();
+    EXPECT_EQ(peer()->query(QStringLiteral("SELECT Name FROM T")), QStringList({"first", "third"}));
+}
+
 // A transaction that is under way when a dialog opens keeps its connection: closing it would
 // undo the transaction.
 TEST_F(DatabaseSharingTest, ATransactionUnderWayOutlastsADialog) {
