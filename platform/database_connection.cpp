@@ -107,7 +107,9 @@ bool Connection::open(bool creating, Error* error) {
     // waits for the disk (about 18 ms, half a minute for a 1801-row log); a write-ahead log
     // without a sync per commit takes well under a millisecond and still never leaves a damaged
     // file, only possibly loses the last writes on a power failure. Where the file system cannot
-    // hold the log, the journal stays as it was.
+    // hold the log, the journal stays as it was. Between writes the connection holds locks on the
+    // file and the log's index, which other code of the process must not drop: see
+    // ClosedForFileDialog.
     run(db_, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &message);
     run(db_, QStringLiteral("PRAGMA synchronous = NORMAL"), {}, &message);
     return true;
