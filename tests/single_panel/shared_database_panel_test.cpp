@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -142,6 +144,28 @@ TEST_F(SharedDatabasePanelTest, ASaveThatFindsTheFileHeldSaysWhyAndStoresNothing
               QStringList({"The table \"P_Refill\" cannot be saved: database is locked"}));
     ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
     EXPECT_EQ(found(), QStringList({"check ok"}));
+}
+
+// The location box writes its row at every key: one that finds the file held says why, and the
+// box shows what the row still holds.
+TEST_F(SharedDatabasePanelTest, AKeyInTheLocationBoxThatFindsTheFileHeldSaysWhy) {
+    openOnProgramPage();
+    DatabasePeer other(databaseFile(), kPanelPassword);
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask(QStringLiteral("hold")), "holding");
+    listing->answer(platform::Answer::Ok);
+    QLineEdit* box = w().TextLocation;
+    box->setText(QStringLiteral("Bench 9"));
+    {
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &release);
+    }
+    EXPECT_EQ(listing->texts(),
+              QStringList({"The row of the table \"MultiPS\" cannot be changed: database is "
+                           "locked"}));
+    EXPECT_EQ(box->text(), "");
+    ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
 }
 
 // Two VKTs on one folder, each saving while the other runs; this one after its import dialog,
