@@ -19,6 +19,18 @@ bool fail(Error* error, const QString& message) {
     return false;
 }
 
+// A transaction that could not begin or end: the tables and the reason, or, when another
+// program took over the file, the message that says so as it stands.
+bool transactionFailed(Error* error, const QString& serial) {
+    if (error && error->kind != Error::Kind::FilesReplaced) {
+        error->message =
+            QStringLiteral("The test record of \"%1\" cannot be stored in the tables \"SNs\" "
+                           "and \"REPORT\": %2")
+                .arg(serial, error->message);
+    }
+    return false;
+}
+
 QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -126,14 +138,14 @@ bool storeTestRecord(Database* db, const RecordInputs& in, bool passed, const Sp
     if (!db)
         return fail(error, QStringLiteral("The test records are not open."));
     if (!db->begin(error))
-        return false;
+        return transactionFailed(error, in.header.serial);
     if (!writeTestRecord(*db, in, passed, voltage, current, error)) {
         db->rollback();
         return false;
     }
     if (!db->commit(error)) {
         db->rollback();
-        return false;
+        return transactionFailed(error, in.header.serial);
     }
     return true;
 }

@@ -36,7 +36,7 @@ std::optional<int> recordRow(const platform::db::Recordset& image) {
 // Opens the current record, sets each byte field to its new text where it holds another, and
 // saves it.
 bool saveBytes(platform::db::Recordset& image, const std::array<QString, 4>& bytes,
-               QString* error) {
+               platform::db::Error* error) {
     image.edit();
     for (int j = 1; j <= protocol::kBytesPerRow; ++j) {
         const QString& text = bytes[static_cast<std::size_t>(j - 1)];
@@ -48,7 +48,7 @@ bool saveBytes(platform::db::Recordset& image, const std::array<QString, 4>& byt
         return true;
     image.cancelUpdate();
     if (error)
-        *error = dbError.message;
+        *error = dbError;
     return false;
 }
 
@@ -83,7 +83,8 @@ bool eepromDumpAccepted(std::string_view reply) {
     return protocol::parseEepromDump(reply).has_value();
 }
 
-bool loadEepromDumpInto(platform::db::Recordset& image, std::string_view dump, QString* error) {
+bool loadEepromDumpInto(platform::db::Recordset& image, std::string_view dump,
+                        platform::db::Error* error) {
     if (!eepromDumpAccepted(dump))
         return false;
     bool saved = true;
@@ -97,15 +98,18 @@ bool loadEepromDumpInto(platform::db::Recordset& image, std::string_view dump, Q
         for (int j = 0; j < protocol::kBytesPerRow; ++j)
             bytes[static_cast<std::size_t>(j)] =
                 QString::fromLatin1(rowText.substr(static_cast<std::size_t>(2 * j), 2));
-        if (!saveBytes(image, bytes, error))
+        if (!saveBytes(image, bytes, error)) {
             saved = false;
+            if (error && error->fromSharing())
+                break;
+        }
     }
     if (image.recordCount() > 0)
         image.moveFirst();
     return saved;
 }
 
-bool clearCalibrationRegion(platform::db::Recordset& image, int from, QString* error) {
+bool clearCalibrationRegion(platform::db::Recordset& image, int from, platform::db::Error* error) {
     if (from < 0 || from >= image.recordCount())
         return true;
     bool saved = true;
@@ -115,8 +119,11 @@ bool clearCalibrationRegion(platform::db::Recordset& image, int from, QString* e
         const std::optional<int> row = recordRow(image);
         if (!row || *row < kFirstClearedRow || *row > kLastClearedRow)
             continue;
-        if (!saveBytes(image, zeros, error))
+        if (!saveBytes(image, zeros, error)) {
             saved = false;
+            if (error && error->fromSharing())
+                break;
+        }
     }
     return saved;
 }

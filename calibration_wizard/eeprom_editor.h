@@ -29,12 +29,14 @@ bool eepromDumpAccepted(std::string_view reply);
 // Stores the rows of an accepted dump into the records of the image: dump row r into every
 // record whose Add is r (records without a row number 0-159 keep their fields). Every record is
 // opened and saved; a field changes only when it holds another text. Leaves the first record
-// current. False with the database's message when a record could not be saved.
-bool loadEepromDumpInto(platform::db::Recordset& image, std::string_view dump, QString* error);
+// current. False with the database's error when a record could not be saved; one that another
+// program sharing the database caused ends the saving at once.
+bool loadEepromDumpInto(platform::db::Recordset& image, std::string_view dump,
+                        platform::db::Error* error);
 
 // Sets ED1-ED4 of every record from position `from` (0-based) on whose Add lies in 58-149 to
-// "00". Records before it keep their values.
-bool clearCalibrationRegion(platform::db::Recordset& image, int from, QString* error);
+// "00". Records before it keep their values. Failures as loadEepromDumpInto.
+bool clearCalibrationRegion(platform::db::Recordset& image, int from, platform::db::Error* error);
 
 // A byte text as the editor sends it: a single decimal digit gets a leading "0" ("5" is "05");
 // every other text is unchanged.

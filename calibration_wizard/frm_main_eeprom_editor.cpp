@@ -129,12 +129,13 @@ QCoro::Task<> FrmMain::readEepromImage() {
 void FrmMain::LoadEepromDump(const QString& dump) {
     if (!Data1)
         return;
-    QString error;
+    platform::db::Error error;
     loadEepromDumpInto(*Data1, editorLatin1(dump), &error);
     showEepromImage();
     if (EepromEditorView* e = editorView())
         e->selectEepromRow(Data1->recordCount() > 0 ? 0 : -1);
     SizeEepromGridColumns();
+    platform::tellSharingFailure(window(), error, QStringLiteral("Trimwell"));
 }
 
 QCoro::Task<> FrmMain::CmdClear_Click() {
@@ -148,10 +149,13 @@ QCoro::Task<> FrmMain::CmdClear_Click() {
     const EditorTransfer transfer(*this);
     const EepromEditorView* e = editorView();
     const int from = e ? std::max(0, e->currentEepromRow()) : 0;
-    QString error;
+    platform::db::Error error;
     clearCalibrationRegion(*Data1, from, &error);
     showEepromImage();
     SizeEepromGridColumns();
+    // The supply gets only what the table holds: not after a clearing that was not stored.
+    if (platform::tellSharingFailure(window(), error, QStringLiteral("Trimwell")))
+        co_return;
     co_await writeEepromImage();
 }
 
@@ -288,8 +292,14 @@ void FrmMain::eepromCellEdited(int row, int column, const QString& text) {
         Data1->edit();
         platform::db::Error error;
         stored = Data1->setValue(field, text, &error) && Data1->update(&error);
-        if (!stored)
+        if (!stored) {
             Data1->cancelUpdate();
+            if (platform::tellSharingFailure(window(), error, QStringLiteral("Trimwell"))) {
+                // Opened afresh, the table shows what the file holds.
+                showEepromImage();
+                return;
+            }
+        }
     }
     if (!stored && e)
         e->setEepromCell(row, column, platform::db::textOf(oldValue));

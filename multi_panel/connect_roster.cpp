@@ -77,8 +77,13 @@ bool storeConnectMarks(const ConnectGrid& grid, platform::db::Recordset& roster,
         roster.edit();
         roster.setValue(kConnect, grid.text(r, ConnectGrid::Connect) == ConnectGrid::kMark);
         roster.setValue(kVisible, grid.text(r, ConnectGrid::Visible) == ConnectGrid::kMark);
-        if (!roster.update(error))
+        if (!roster.update(error)) {
+            roster.cancelUpdate();
             stored = false;
+            // Another program holds or took over the file: the next rows would only wait again.
+            if (error && error->fromSharing())
+                return false;
+        }
     }
     return stored;
 }

@@ -33,7 +33,8 @@ bool storeEditedText(platform::db::Recordset& roster, const QString& address, in
                      const QString& text, platform::db::Error* error);
 
 // Writes the connect and visible marks of every data row into its record; rows without a record
-// are skipped. False with the last error when a record could not be written.
+// are skipped. False with the last error when a record could not be written; a failure that
+// another program sharing the database caused ends the writing at once.
 bool storeConnectMarks(const ConnectGrid& grid, platform::db::Recordset& roster,
                        platform::db::Error* error);
 

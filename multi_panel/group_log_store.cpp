@@ -77,9 +77,10 @@ QStringList groupLogNames(Database& db) {
 
 std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& request) {
     Error error;
+    const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(request.fullName);
     table_store::Transaction transaction(db);
     if (!transaction.begin(&error))
-        return error.message;
+        return table_store::transactionFailure(cannot, error);
     if (request.replaceExisting) {
         if (db.hasTable(request.fullName) && !db.dropTable(request.fullName, &error))
             return error.message;
@@ -96,7 +97,7 @@ std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& reques
             &error))
         return error.message;
     if (!transaction.commit(&error))
-        return error.message;
+        return table_store::transactionFailure(cannot, error);
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
 #include "platform/detached_task.h"
+#include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/control_database.h"
 #include "shell/def_module.h"
@@ -208,7 +209,8 @@ void MultiFrm::readDisplayMode() {
         return;
     platform::db::Error error;
     if (shell::storeSetting(*DefModule::RsSys, kShowTandL, QStringLiteral("1"),
-                            shell::IfMissing::Add, &error) == shell::StoreResult::Failed)
+                            shell::IfMissing::Add, &error) == shell::StoreResult::Failed &&
+        !platform::tellSharingFailure(window_, error))
         qWarning("MultiFrm.Form_Load: %s", qUtf8Printable(error.message));
 }
 
@@ -300,7 +302,8 @@ void MultiFrm::storeDisplayMode() {
         return;
     platform::db::Error error;
     if (shell::storeSetting(*DefModule::RsSys, kShowTandL, QString::number(state.DisplayMode),
-                            shell::IfMissing::Skip, &error) == shell::StoreResult::Failed)
+                            shell::IfMissing::Skip, &error) == shell::StoreResult::Failed &&
+        !platform::tellSharingFailure(window_, error))
         qWarning("MultiFrm.Form_Unload: %s", qUtf8Printable(error.message));
 }
 

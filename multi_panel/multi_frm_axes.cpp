@@ -6,6 +6,7 @@
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/def_module.h"
 
@@ -71,9 +72,12 @@ private:
     std::function<void()> lostFocus_;
 };
 
-// A MultiPS row's fields written and updated; a failure is reported on the error output.
+// A MultiPS row's fields written and updated; a failure is reported on the error output, and one
+// that another program sharing the database caused is kept in *shared, for the caller to stop
+// and show it once.
 void writeRow(platform::db::Recordset& roster,
-              std::initializer_list<std::pair<const char*, QVariant>> fields) {
+              std::initializer_list<std::pair<const char*, QVariant>> fields,
+              platform::db::Error* shared) {
     roster.edit();
     for (const auto& [name, value] : fields)
         roster.setValue(QString::fromLatin1(name), value);
@@ -82,6 +86,8 @@ void writeRow(platform::db::Recordset& roster,
         roster.cancelUpdate();
         qWarning("MultiFrm: the axis range of a MultiPS row was not stored: %s",
                  qUtf8Printable(error.message));
+        if (error.fromSharing())
+            *shared = error;
     }
 }
 
@@ -162,6 +168,7 @@ void MultiFrm::axisBoxEvent(int box, int event) {
         // ticked; without a row for the selected address nothing is stored.
         platform::db::Recordset* roster = DefModule::RsMultiPS.get();
         const int selected = std::clamp<int>(state.SelectedChannel, 0, multi_panel::kSlots - 1);
+        platform::db::Error shared;
         const auto store = [&](int slot) {
             const auto s = std::size_t(slot);
             multi_panel::SupplySlot& supply = state.Supply[s];
@@ -175,19 +182,19 @@ void MultiFrm::axisBoxEvent(int box, int event) {
                 thumbnail(w.LabV, w.LabSV);
                 supply.AxisMinV = float(h.min);
                 supply.AxisMaxV = float(h.max);
-                writeRow(*roster, {{"MaxV", supply.AxisMaxV}, {"MinV", supply.AxisMinV}});
+                writeRow(*roster, {{"MaxV", supply.AxisMaxV}, {"MinV", supply.AxisMinV}}, &shared);
                 break;
             case RangeAxis::Current:
                 thumbnail(w.LabC, w.LabSC);
                 supply.AxisMinC = float(h.min);
                 supply.AxisMaxC = float(h.max);
-                writeRow(*roster, {{"MaxC", supply.AxisMaxC}, {"MinC", supply.AxisMinC}});
+                writeRow(*roster, {{"MaxC", supply.AxisMaxC}, {"MinC", supply.AxisMinC}}, &shared);
                 break;
             case RangeAxis::Power:
                 thumbnail(w.LabW, w.LabSW);
                 supply.AxisMinW = float(h.min);
                 supply.AxisMaxW = float(h.max);
-                writeRow(*roster, {{"MaxW", watts(h.max)}, {"MinW", watts(h.min)}});
+                writeRow(*roster, {{"MaxW", watts(h.max)}, {"MinW", watts(h.min)}}, &shared);
                 break;
             case RangeAxis::Time:
                 for (int k = 0; k < 3; ++k)
@@ -195,14 +202,15 @@ void MultiFrm::axisBoxEvent(int box, int event) {
                 supply.AxisMinT = qint32(h.min);
                 supply.AxisMaxT = qint32(h.max);
                 w.TP[s]->setScale(multi_panel::plotScale(supply));
-                writeRow(*roster, {{"MaxT", supply.AxisMaxT}, {"MinT", supply.AxisMinT}});
+                writeRow(*roster, {{"MaxT", supply.AxisMaxT}, {"MinT", supply.AxisMinT}}, &shared);
                 break;
             }
         };
         if (roster && w.CheckAll->isChecked()) {
             if (roster->recordCount() > 0)
                 roster->moveFirst();
-            for (int slot = 0; slot < multi_panel::kSlots && !roster->eof(); ++slot) {
+            for (int slot = 0;
+                 slot < multi_panel::kSlots && !roster->eof() && !shared.fromSharing(); ++slot) {
                 store(slot);
                 roster->moveNext();
             }
@@ -210,6 +218,8 @@ void MultiFrm::axisBoxEvent(int box, int event) {
                                                QString::asprintf("%02d", selected))) {
             store(selected);
         }
+        if (platform::tellSharingFailure(window_, shared) && !window_)
+            return;
 
         multi_panel::AxisBoxes shown = h.boxes;
         const multi_panel::SupplySlot& slot = state.Supply[std::size_t(selected)];
@@ -388,7 +398,9 @@ void MultiFrm::CheckAll_Click() {
     // Every supply takes the four ranges; nothing is redrawn until the next redraw.
     if (roster->recordCount() > 0)
         roster->moveFirst();
-    for (int slot = 0; slot < multi_panel::kSlots && !roster->eof(); ++slot) {
+    platform::db::Error shared;
+    for (int slot = 0; slot < multi_panel::kSlots && !roster->eof() && !shared.fromSharing();
+         ++slot) {
         const auto s = std::size_t(slot);
         for (int k = 0; k < 3; ++k) {
             const auto n = std::size_t(3 * slot + k);
@@ -408,14 +420,17 @@ void MultiFrm::CheckAll_Click() {
         supply.AxisMaxT = qint32(maxT);
         supply.AxisMinT = qint32(minT);
         w.TP[s]->setScale(multi_panel::plotScale(supply));
-        writeRow(*roster, {{"MaxV", supply.AxisMaxV},
-                           {"MinV", supply.AxisMinV},
-                           {"MaxC", supply.AxisMaxC},
-                           {"MinC", supply.AxisMinC},
-                           {"MaxW", watts(maxW)},
-                           {"MinW", watts(minW)},
-                           {"MaxT", supply.AxisMaxT},
-                           {"MinT", supply.AxisMinT}});
+        writeRow(*roster,
+                 {{"MaxV", supply.AxisMaxV},
+                  {"MinV", supply.AxisMinV},
+                  {"MaxC", supply.AxisMaxC},
+                  {"MinC", supply.AxisMinC},
+                  {"MaxW", watts(maxW)},
+                  {"MinW", watts(minW)},
+                  {"MaxT", supply.AxisMaxT},
+                  {"MinT", supply.AxisMinT}},
+                 &shared);
         roster->moveNext();
     }
+    platform::tellSharingFailure(window_, shared);
 }

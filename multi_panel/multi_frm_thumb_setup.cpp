@@ -9,6 +9,7 @@
 #include "multi_panel/thumb_size.h"
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/control_database.h"
 #include "shell/def_module.h"
@@ -35,13 +36,12 @@ std::optional<QString> sysProperty(const QString& object) {
     return sys->value(QStringLiteral("Property")).toString();
 }
 
-bool storeSysProperty(const QString& object, const QString& property) {
-    platform::db::Error error;
+bool storeSysProperty(const QString& object, const QString& property, platform::db::Error* error) {
     if (!DefModule::RsSys ||
-        shell::storeSetting(*DefModule::RsSys, object, property, shell::IfMissing::Skip, &error) !=
+        shell::storeSetting(*DefModule::RsSys, object, property, shell::IfMissing::Skip, error) !=
             shell::StoreResult::Stored) {
         qWarning("MultiFrm.CmdOK_Click: %s not stored: %s", qUtf8Printable(object),
-                 qUtf8Printable(error.message));
+                 qUtf8Printable(error->message));
         return false;
     }
     return true;
@@ -156,12 +156,18 @@ void MultiFrm::CmdOK_Click() {
     // and its size is then neither stored nor applied.
     const ThumbSizeStore store = thumbSizeStore(sysProperty(width), sysProperty(height),
                                                 sysProperty(scale), size, w.Check1->isChecked());
-    if (store.ThumbnailW && storeSysProperty(width, *store.ThumbnailW))
+    // After a failure that another program caused, the rest would only wait for it again.
+    platform::db::Error error;
+    if (store.ThumbnailW && storeSysProperty(width, *store.ThumbnailW, &error))
         DefModule::ThumbnailW = float(size.H);
-    if (store.ThumbnailH && storeSysProperty(height, *store.ThumbnailH))
+    if (!error.fromSharing() && store.ThumbnailH &&
+        storeSysProperty(height, *store.ThumbnailH, &error))
         DefModule::ThumbnailH = float(size.V);
-    if (store.Scale43)
-        storeSysProperty(scale, *store.Scale43);
+    if (!error.fromSharing() && store.Scale43)
+        storeSysProperty(scale, *store.Scale43, &error);
+    platform::tellSharingFailure(window_, error);
+    if (!window_)
+        return;
 
     const QRectF plot = mmGeometry(w.TP[0]);
     if (thumbnailsTakeSize(float(plot.width()), float(plot.height()), DefModule::ThumbnailW,

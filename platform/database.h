@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -29,7 +30,19 @@ struct FieldDef {
 
 // A failure with a message fit to show a user: it names the file or table, never a password.
 struct Error {
+    enum class Kind {
+        Other,
+        // Another program held the file for longer than the busy time-out: nothing was written.
+        Busy,
+        // Another program took over the files this connection wrote (it thought itself alone):
+        // what was written since may be lost, and this change was not saved. The database has
+        // been opened afresh.
+        FilesReplaced,
+    };
     QString message;
+    Kind kind = Kind::Other;
+    // A failure the operator must hear of even where other database errors pass silently.
+    bool fromSharing() const { return kind != Kind::Other; }
 };
 
 class Recordset;
@@ -44,6 +57,14 @@ QString quoteIdentifier(const QString& name);
 
 // A password-protected database file (SQLCipher; the password is given with sqlite3_key, never
 // pasted into SQL text). Identifiers are always quoted and values always bound.
+//
+// Other programs may use the file at the same time. A write that finds it held by one waits up
+// to five seconds, then fails as Error::Kind::Busy with nothing written. Explicit transactions
+// take the write lock when they begin, so they never fail half-way for that reason. Before and
+// after each write transaction the connection checks that the database file and its log are
+// still the ones in the folder; when another program has taken them over (see
+// ClosedForFileDialog) the connection is opened afresh, its recordsets read their rows again, and
+// the write fails as Error::Kind::FilesReplaced.
 //
 // Each field keeps its declared type in the file (TEXT(n), BOOLEAN, SMALLINT, INTEGER, REAL,
 // DATE), and values are converted to it on the way in and out: Text as QString (at most n
@@ -79,6 +100,8 @@ public:
     // Text holding more than one statement is refused.
     int execute(const QString& sql, const QVariantList& params, Error* error);
 
+    // begin() takes the write lock at once (waiting as every write does), so that a transaction
+    // does not find the file taken by another program half-way.
     bool begin(Error* error);
     bool commit(Error* error);
     bool rollback();
@@ -91,6 +114,7 @@ public:
     std::unique_ptr<Recordset> openQuery(const QString& sql, const QVariantList& params,
                                          Error* error);
 
+    // The handle as it is now: it changes when the database is opened again.
     sqlite3* handle() const;
 
 private:
@@ -99,6 +123,28 @@ private:
     std::unique_ptr<Impl> d;
     friend class Recordset;
 };
+
+// On Linux, closing any descriptor of a file ends every lock the process holds on it, and a file
+// dialog opens and closes each file of the folder it lists. A connection whose locks are gone
+// looks closed to other programs: the next one to close the database copies the log into the
+// file and deletes the log and its index, while this connection goes on writing into the
+// deleted log, and when it closes it copies its stale view over what the others wrote.
+//
+// So while a ClosedForFileDialog lives, every database of the process is closed (one in the
+// middle of a transaction stays open). A database used meanwhile opens again on its own. When
+// the last one ends, each database opens afresh with new locks and its recordsets read their rows
+// again; the Database and Recordset objects stay the same.
+class ClosedForFileDialog {
+public:
+    ClosedForFileDialog();
+    ~ClosedForFileDialog();
+    ClosedForFileDialog(const ClosedForFileDialog&) = delete;
+    ClosedForFileDialog& operator=(const ClosedForFileDialog&) = delete;
+};
+
+// The path of the open database whose file, log, index or journal `path` names (the same file
+// under any name), so that no import or export ever takes one as its own file.
+std::optional<QString> databaseOwning(const QString& path);
 
 // Rows of a table or query held in memory with a current position, as the forms use them: move,
 // find the first row with a field value, add, edit, update, delete. A table recordset writes

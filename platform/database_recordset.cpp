@@ -39,7 +39,7 @@ bool RecordsetCore::load(Error* error) {
         return fail(error, kClosed);
     Statement statement;
     QString message;
-    if (!prepare(conn->db, sql, params, &statement, &message))
+    if (!prepare(conn->handle(), sql, params, &statement, &message))
         return fail(error, message);
     const int offset = table.isEmpty() ? 0 : 1;
     std::vector<Row> loaded;
@@ -53,12 +53,31 @@ bool RecordsetCore::load(Error* error) {
         loaded.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        return fail(error, lastError(conn->db));
+        return fail(error, lastError(conn->handle()));
     rows = std::move(loaded);
     pos = 0;
     onDeleted = false;
     cancelEdit();
     return true;
+}
+
+void RecordsetCore::reload() {
+    if (!conn)
+        return;
+    const bool wasOnRow = onRow();
+    const qint64 id = wasOnRow ? rows[size_t(pos)].id : 0;
+    const int oldPos = pos;
+    const int oldCount = count();
+    Error ignored; // rows that cannot be read again stay as they were
+    if (!load(&ignored))
+        return;
+    pos = oldPos >= oldCount ? count() : std::clamp(oldPos, -1, count());
+    if (wasOnRow && writable()) {
+        const auto same =
+            std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
+        if (same != rows.end())
+            pos = int(same - rows.begin());
+    }
 }
 
 void RecordsetCore::refresh(int index) {
@@ -71,7 +90,7 @@ void RecordsetCore::refresh(int index) {
         const QString text = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                  .arg(fieldList(columns, all), quoteIdentifier(table), rowIdName);
         QString message;
-        if (!prepare(conn->db, text, {QVariant()}, &refetch, &message))
+        if (!prepare(conn->handle(), text, {QVariant()}, &refetch, &message))
             return;
     }
     Row& row = rows[size_t(index)];
@@ -186,21 +205,30 @@ bool RecordsetCore::update(Error* error) {
             values << buffer[qsizetype(i)];
         }
     }
-    QString message;
     if (mode == Mode::Add) {
+        const QString context =
+            QStringLiteral("The row cannot be added to the table \"%1\"").arg(table);
         const QString text =
             which.empty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quoteIdentifier(table), fieldList(columns, which),
                            placeholders(values.size()));
-        if (run(conn->db, text, values, &message) < 0) {
-            return fail(error, QStringLiteral("The row cannot be added to the table "
-                                              "\"%1\": %2")
-                                   .arg(table, message));
-        }
+        qint64 id = 0;
+        const bool written = conn->write(
+            context,
+            [&] {
+                QString message;
+                if (run(conn->handle(), text, values, &message) < 0)
+                    return fail(error, context + QStringLiteral(": ") + message);
+                id = sqlite3_last_insert_rowid(conn->handle());
+                return true;
+            },
+            error);
+        if (!written)
+            return false;
         const bool afterLast = pos >= count();
-        rows.push_back({sqlite3_last_insert_rowid(conn->db), buffer, false});
+        rows.push_back({id, buffer, false});
         refresh(count() - 1);
         if (afterLast)
             pos = count();
@@ -208,6 +236,8 @@ bool RecordsetCore::update(Error* error) {
         if (!onRow() || rows[size_t(pos)].gone)
             return fail(error, QStringLiteral("The row has been deleted."));
         if (!which.empty()) {
+            const QString context =
+                QStringLiteral("The row of the table \"%1\" cannot be changed").arg(table);
             QStringList sets;
             for (int i : which)
                 sets << quoteIdentifier(columns[size_t(i)].origin) + QStringLiteral(" = ?");
@@ -215,12 +245,17 @@ bool RecordsetCore::update(Error* error) {
             const QString text =
                 QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                     .arg(quoteIdentifier(table), sets.join(QLatin1String(", ")), rowIdName);
-            const int n = run(conn->db, text, values, &message);
-            if (n < 0) {
-                return fail(error, QStringLiteral("The row of the table \"%1\" cannot be "
-                                                  "changed: %2")
-                                       .arg(table, message));
-            }
+            int n = 0;
+            const bool written = conn->write(
+                context,
+                [&] {
+                    QString message;
+                    n = run(conn->handle(), text, values, &message);
+                    return n >= 0 || fail(error, context + QStringLiteral(": ") + message);
+                },
+                error);
+            if (!written)
+                return false;
             if (n == 0) {
                 refresh(pos);
                 return fail(error, QStringLiteral("The row has been deleted."));
@@ -240,13 +275,21 @@ bool RecordsetCore::remove(Error* error) {
         return fail(error, kReadOnly);
     if (!onRow())
         return fail(error, QStringLiteral("There is no current row to delete."));
-    QString message;
+    const QString context =
+        QStringLiteral("The row of the table \"%1\" cannot be deleted").arg(table);
     const QString text =
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdentifier(table), rowIdName);
-    if (run(conn->db, text, {qlonglong(rows[size_t(pos)].id)}, &message) < 0) {
-        return fail(error, QStringLiteral("The row of the table \"%1\" cannot be deleted: %2")
-                               .arg(table, message));
-    }
+    const qlonglong id = rows[size_t(pos)].id;
+    const bool written = conn->write(
+        context,
+        [&] {
+            QString message;
+            return run(conn->handle(), text, {id}, &message) >= 0 ||
+                   fail(error, context + QStringLiteral(": ") + message);
+        },
+        error);
+    if (!written)
+        return false;
     rows.erase(rows.begin() + pos);
     onDeleted = true;
     return true;
@@ -274,7 +317,7 @@ bool setUp(RecordsetCore& rs, Connection& conn, const QString& sql, const QVaria
            const QString& context, Error* error) {
     Statement statement;
     QString message;
-    if (!prepare(conn.db, sql, params, &statement, &message))
+    if (!prepare(conn.handle(), sql, params, &statement, &message))
         return fail(error, context + QStringLiteral(": ") + message);
     sqlite3_stmt* s = statement.get();
     const int n = sqlite3_column_count(s);
@@ -308,13 +351,13 @@ bool setUp(RecordsetCore& rs, Connection& conn, const QString& sql, const QVaria
     if (oneTable) {
         static const QRegularExpression kSelect(QStringLiteral(R"(^\s*select\b)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-        const QString alias = rowIdName(conn.db, table);
+        const QString alias = rowIdName(conn.handle(), table);
         const auto match = kSelect.match(sql);
         Statement withId;
         if (match.hasMatch() && !alias.isEmpty()) {
             const QString rewritten = sql.left(match.capturedEnd()) + u' ' + alias +
                                       QStringLiteral(", ") + sql.mid(match.capturedEnd());
-            if (prepare(conn.db, rewritten, params, &withId, &message) &&
+            if (prepare(conn.handle(), rewritten, params, &withId, &message) &&
                 sqlite3_column_count(withId.get()) == n + 1 &&
                 qstrcmp(sqlite3_column_table_name(withId.get(), 0), table.toUtf8().constData()) ==
                     0) {

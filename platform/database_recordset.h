@@ -1,21 +1,12 @@
 #pragma once
 
+#include "platform/database_connection.h"
 #include "platform/database_sql.h"
-
-#include <set>
 
 struct sqlite3;
 
 namespace platform::db {
 namespace detail {
-
-struct RecordsetCore;
-
-struct Connection {
-    sqlite3* db = nullptr;
-    QString path;
-    std::set<RecordsetCore*> recordsets; // open recordsets, cut loose when the database closes
-};
 
 // The state and behaviour of a Recordset.
 struct RecordsetCore {
@@ -54,6 +45,9 @@ struct RecordsetCore {
     int columnIndex(const QString& name) const; // -1 when there is none
 
     bool load(Error* error); // runs sql again and stands on the first row
+    // The database was opened afresh: runs sql again and stands on the same row (by its row id
+    // where there is one), or where it stood; an unfinished addNew() or edit() is dropped.
+    void reload();
     // Reads a row again from the file, so that it shows what others have written since.
     void refresh(int index);
     void moveTo(int index);

@@ -6,8 +6,10 @@
 namespace platform::db::detail {
 
 bool fail(Error* error, const QString& message) {
-    if (error)
+    if (error) {
         error->message = message;
+        error->kind = Error::Kind::Other;
+    }
     return false;
 }
 
@@ -21,6 +23,10 @@ Statement::~Statement() {
 
 bool prepare(sqlite3* db, const QString& sql, const QVariantList& params, Statement* out,
              QString* message) {
+    if (!db) {
+        *message = QStringLiteral("The database is not open.");
+        return false;
+    }
     const QByteArray utf8 = sql.toUtf8();
     const char* const end = utf8.constData() + utf8.size();
     sqlite3_stmt* raw = nullptr;

@@ -1,6 +1,9 @@
 #include "platform/dialogs.h"
 
+#include "platform/database.h"
 #include "platform/qt_dialogs.h"
+
+#include <QDir>
 
 namespace platform {
 
@@ -21,6 +24,45 @@ Dialogs& dialogs() {
 
 void setDialogs(Dialogs* replacement) {
     installed = replacement;
+}
+
+QString Dialogs::chooseOpenFile(QWidget* parent, const QString& title, const QString& directory,
+                                const QString& filter) {
+    QString chosen;
+    {
+        const db::ClosedForFileDialog closed;
+        chosen = openFile(parent, title, directory, filter);
+    }
+    return refuseDatabaseFile(parent, title, chosen);
+}
+
+QString Dialogs::chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                                const QString& filter) {
+    QString chosen;
+    {
+        const db::ClosedForFileDialog closed;
+        chosen = saveFile(parent, title, suggested, filter);
+    }
+    return refuseDatabaseFile(parent, title, chosen);
+}
+
+QString Dialogs::refuseDatabaseFile(QWidget* parent, const QString& title, const QString& chosen) {
+    const std::optional<QString> database = db::databaseOwning(chosen);
+    if (!database)
+        return chosen;
+    message(parent,
+            QStringLiteral("The file \"%1\" belongs to the database \"%2\", which this program "
+                           "has open; it cannot be used here. Choose another file.")
+                .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(*database)),
+            title, Buttons::Ok, Icon::Warning);
+    return {};
+}
+
+bool tellSharingFailure(QWidget* parent, const db::Error& error, const QString& title) {
+    if (!error.fromSharing())
+        return false;
+    dialogs().message(parent, error.message, title, Buttons::Ok, Icon::Warning);
+    return true;
 }
 
 Answer closedAnswer(Buttons buttons) {

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace platform::db {
+struct Error;
+}
+
 namespace platform {
 
 enum class Answer { Ok, Yes, No, Cancel };
@@ -21,13 +25,31 @@ public:
     virtual ~Dialogs() = default;
     virtual Answer message(QWidget* parent, const QString& text, const QString& title,
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
-    // Return the chosen path, or an empty string when cancelled. filter as in QFileDialog
-    // ("Excel (*.xls)").
+
+    // The file dialogs as the windows use them: the process's databases are closed while the
+    // dialog lists folders (see db::ClosedForFileDialog), and a file of an open database (the
+    // file itself, its log, index or journal) is never handed out: choosing one shows a message
+    // naming it and counts as a cancel. Return the chosen path, or an empty string.
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& directory,
+                           const QString& filter);
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                           const QString& filter);
+
+    // The bare dialogs under those. Return the chosen path, or an empty string when cancelled.
+    // filter as in QFileDialog ("Excel (*.xls)").
     virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggested,
                              const QString& filter) = 0;
+
+private:
+    QString refuseDatabaseFile(QWidget* parent, const QString& title, const QString& chosen);
 };
+
+// Shows, in an OK box, a write's failure that another program sharing the database caused (the
+// file held past the busy time-out, or its files taken over), also where a window passes other
+// database errors over in silence. True when it was shown.
+bool tellSharingFailure(QWidget* parent, const db::Error& error, const QString& title = {});
 
 // The dialogs every window uses: real Qt dialogs unless a test installed others.
 Dialogs& dialogs();

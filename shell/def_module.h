@@ -28,7 +28,10 @@ namespace DefModule {
 inline constexpr bool LanguageMenuOn = false;
 
 // The control database "VKT.DB", open for the whole run, and the two recordsets every window
-// shares. Users position RsSys with a find on Object before they read or edit it.
+// shares. Users position RsSys with a find on Object before they read or edit it. The objects
+// stay for the run; underneath, the database layer closes the file around file dialogs and opens
+// it afresh after them or after another program took its files over, and then every recordset
+// of the database reads its rows again and keeps its row (platform/database.h).
 inline std::unique_ptr<platform::db::Database> Db;
 inline std::unique_ptr<platform::db::Recordset> RsSys;     // table SYS, one row per setting
 inline std::unique_ptr<platform::db::Recordset> RsMultiPS; // table MultiPS, one row per address

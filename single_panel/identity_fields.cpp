@@ -39,8 +39,11 @@ std::optional<IdentityWrite> writeIdentityField(platform::db::Database& db,
     roster.edit();
     roster.setValue(field, storedValueOf(text));
     platform::db::Error error;
-    if (!roster.update(&error))
+    if (!roster.update(&error)) {
         roster.cancelUpdate();
+        if (error.fromSharing())
+            result.shared = error;
+    }
     result.stored = platform::db::textOf(roster.value(field));
     return result;
 }

@@ -23,6 +23,9 @@ QVariant storedValueOf(const QString& boxText);
 struct IdentityWrite {
     bool cut = false; // the box held more characters than the field takes
     QString stored;   // the field as read back after the write, empty for Null
+    // Why the write failed, when another program sharing the database caused it: the window
+    // shows that one, and passes other failures over.
+    platform::db::Error shared;
 };
 
 // Writes a box's text into the field of the roster row whose AddressID is `address`: cut to the

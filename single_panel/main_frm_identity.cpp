@@ -2,6 +2,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/dialogs.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"
@@ -39,4 +40,5 @@ void MainFrm::writeIdentityField(QLineEdit* box, const QString& field) {
     window_->statusPanel(location ? StatusPanel::Location : StatusPanel::Description)
         ->setText(
             shell::statusPanelOf(location ? MStr.Location : MStr.Description, written->stored));
+    platform::tellSharingFailure(window_, written->shared);
 }

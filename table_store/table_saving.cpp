@@ -32,9 +32,10 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
     if (!nameFits(request.listText))
         return {SaveStatus::NameRefused, {}, {}};
     Error error;
+    const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(fullName);
     Transaction transaction(db);
     if (!transaction.begin(&error))
-        return failed(error.message);
+        return failed(transactionFailure(cannot, error));
     if (request.replaceExisting) {
         if (db.hasTable(fullName) && !db.dropTable(fullName, &error))
             return failed(error.message);
@@ -69,7 +70,7 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
                            &error))
         return failed(error.message);
     if (!transaction.commit(&error))
-        return failed(error.message);
+        return failed(transactionFailure(cannot, error));
     return {SaveStatus::Saved, {}, std::move(lost)};
 }
 
@@ -90,10 +91,14 @@ QString lostValuesMessage(int page, const std::vector<LostValue>& lost) {
 
 DeleteOutcome deleteTable(Database& db, const QString& fullName) {
     Error error;
+    const QString cannot = QStringLiteral("The table \"%1\" cannot be deleted").arg(fullName);
     Transaction transaction(db);
-    if (!transaction.begin(&error) || !db.dropTable(fullName, &error) ||
-        !deleteCatalogueRows(db, fullName, &error) || !transaction.commit(&error))
+    if (!transaction.begin(&error))
+        return {DeleteStatus::Failed, transactionFailure(cannot, error)};
+    if (!db.dropTable(fullName, &error) || !deleteCatalogueRows(db, fullName, &error))
         return {DeleteStatus::Failed, error.message};
+    if (!transaction.commit(&error))
+        return {DeleteStatus::Failed, transactionFailure(cannot, error)};
     return {DeleteStatus::Deleted, {}};
 }
 

@@ -22,7 +22,7 @@ void tell(QWidget* parent, const QString& text) {
 ExportResult exportXlsFile(QWidget* parent, const QString& offered,
                            const std::function<FileContent()>& content, QString* dialogName,
                            QString* written) {
-    const QString chosen = platform::dialogs().saveFile(parent, QString(), offered, kFilter);
+    const QString chosen = platform::dialogs().chooseSaveFile(parent, QString(), offered, kFilter);
     if (chosen.isEmpty())
         return ExportResult::Cancelled;
     *dialogName = chosen;
@@ -53,7 +53,7 @@ ExportResult exportXlsFile(QWidget* parent, const QString& offered,
 
 std::optional<ChosenFile> chooseXlsFile(QWidget* parent, QString* dialogName) {
     *dialogName = kPattern;
-    const QString path = platform::dialogs().openFile(parent, QString(), QString(), kFilter);
+    const QString path = platform::dialogs().chooseOpenFile(parent, QString(), QString(), kFilter);
     if (path.isEmpty())
         return std::nullopt;
     *dialogName = path;

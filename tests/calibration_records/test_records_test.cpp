@@ -2,6 +2,9 @@
 
 #include "calibration_records/test_records.h"
 
+#include "tests/support/peer_program.h"
+#include "tests/support/stepping_clock.h"
+
 #include <gtest/gtest.h>
 
 using namespace calibration_records;
@@ -198,6 +201,28 @@ TEST_F(TestRecordsTest, StationModeThreeWritesNothing) {
     EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT count(*) FROM SNs) + (SELECT count(*) FROM "
                                   "REPORT);")),
               QStringList{u"0"_qs});
+}
+
+// Two station programs on one "Calibration.dt": a store that finds the file held by the other
+// past the busy time-out names the tables and the reason, and leaves the record as it was.
+TEST_F(TestRecordsTest, AStoreWhileAnotherStationHoldsTheFileChangesNothing) {
+    store(inputs(QStringLiteral("A1"), kRunDay), false, filledRows(3, false), filledRows(3, true));
+    const QStringList before = rows(kSummary) + rows(kSteps.arg(QStringLiteral("A1")));
+    test_support::DatabasePeer other(file, records_test::kPassword);
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask(QStringLiteral("hold")), "holding");
+    {
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        platform::db::Error error;
+        EXPECT_FALSE(storeTestRecord(db.get(), inputs(QStringLiteral("A1"), kPrintDay), true,
+                                     filledRows(40, false), filledRows(40, true), &error));
+        EXPECT_EQ(error.kind, platform::db::Error::Kind::Busy);
+        EXPECT_EQ(error.message, QStringLiteral("The test record of \"A1\" cannot be stored in "
+                                                "the tables \"SNs\" and \"REPORT\": database "
+                                                "is locked"));
+    }
+    ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
+    EXPECT_EQ(rows(kSummary) + rows(kSteps.arg(QStringLiteral("A1"))), before);
 }
 
 TEST(PassTextTest, OnlyATrueTextPasses) {

@@ -2,6 +2,9 @@
 #include "calibration_wizard/eeprom_editor.h"
 #include "protocol/command_frame.h"
 
+#include "tests/support/peer_program.h"
+#include "tests/support/stepping_clock.h"
+
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -139,8 +142,8 @@ protected:
 
 TEST_F(EepromEditorImage, DumpRowsGoToTheRecordOfTheirRowNumber) {
     auto rs = image();
-    QString error;
-    ASSERT_TRUE(loadEepromDumpInto(*rs, dumpOf(rowTextOf), &error)) << error.toStdString();
+    platform::db::Error error;
+    ASSERT_TRUE(loadEepromDumpInto(*rs, dumpOf(rowTextOf), &error)) << error.message.toStdString();
     EXPECT_FALSE(rs->eof());
     EXPECT_EQ(rs->value("Add").toInt(), 0) << "the first record is current";
     EXPECT_EQ(row(0), (QStringList{"00", "00", "00", "00"}));
@@ -161,15 +164,49 @@ TEST_F(EepromEditorImage, DumpRowsGoToTheRecordOfTheirRowNumber) {
 
 TEST_F(EepromEditorImage, ARefusedDumpChangesNothing) {
     auto rs = image();
-    QString error;
+    platform::db::Error error;
     std::string dump = dumpOf([](int) { return std::string("11111111"); });
     EXPECT_FALSE(loadEepromDumpInto(*rs, dump.substr(0, 1442), &error));
     EXPECT_EQ(row(70), (QStringList{"00", "00", "00", "00"}));
 }
 
+// Another station program holds "Calibration.dt": the image stops at its first record instead
+// of waiting again for each of the 160, and keeps what it held.
+TEST_F(EepromEditorImage, AFileHeldByAnotherProgramStopsTheImageAtOnce) {
+    auto rs = image();
+    const auto filled = [](char digit) {
+        return dumpOf([digit](int) { return std::string(8, digit); });
+    };
+    platform::db::Error error;
+    ASSERT_TRUE(loadEepromDumpInto(*rs, filled('1'), &error)) << error.message.toStdString();
+    test_support::DatabasePeer other(folder.filePath("Calibration.dt"), "pw");
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask("hold"), "holding");
+    struct Case {
+        const char* name;
+        std::function<bool(platform::db::Error*)> write;
+    };
+    const Case cases[] = {
+        {"a dump loaded",
+         [&](platform::db::Error* e) { return loadEepromDumpInto(*rs, filled('2'), e); }},
+        {"a region cleared",
+         [&](platform::db::Error* e) { return clearCalibrationRegion(*rs, 0, e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        EXPECT_FALSE(c.write(&error));
+        EXPECT_EQ(error.kind, platform::db::Error::Kind::Busy);
+        // One busy wait of five one-second readings, and its first reading.
+        EXPECT_LE(clock.readings(), 7);
+    }
+    ASSERT_EQ(other.ask("release"), "released");
+    EXPECT_EQ(row(70), (QStringList{"11", "11", "11", "11"}));
+}
+
 TEST_F(EepromEditorImage, ClearFromTheCurrentRecordOnly) {
     auto rs = image();
-    QString error;
+    platform::db::Error error;
     ASSERT_TRUE(
         loadEepromDumpInto(*rs, dumpOf([](int) { return std::string("11111111"); }), &error));
     ASSERT_TRUE(clearCalibrationRegion(*rs, 100, &error));

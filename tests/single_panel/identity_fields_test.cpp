@@ -7,6 +7,9 @@
 #include "shell/def_module.h"
 #include "single_panel/identity_fields.h"
 
+#include "tests/support/peer_program.h"
+#include "tests/support/stepping_clock.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +76,27 @@ TEST_F(IdentityFieldsTest, TextIsCutToTheFieldAndEmptyIsStoredAsNull) {
 TEST_F(IdentityFieldsTest, AddressWithoutARosterRowWritesNothing) {
     EXPECT_FALSE(writeIdentityField(*db, *roster, "32", kLocationField, "Lab"));
     EXPECT_FALSE(writeIdentityField(*db, *roster, "", kLocationField, "Lab"));
+}
+
+// Another program holds the file past the busy time-out: the row keeps its value, which the box
+// gets back, and the failure is handed to the window to show.
+TEST_F(IdentityFieldsTest, AWriteThatAnotherProgramHoldsOffKeepsTheRowAndIsHandedOn) {
+    ASSERT_TRUE(writeIdentityField(*db, *roster, "07", kLocationField, "Bench 3"));
+    test_support::DatabasePeer other(folder.filePath("roster.db"), "pw");
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask("hold"), "holding");
+    std::optional<IdentityWrite> written;
+    {
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        written = writeIdentityField(*db, *roster, "07", kLocationField, "Bench 4");
+    }
+    ASSERT_EQ(other.ask("release"), "released");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->stored, "Bench 3");
+    EXPECT_EQ(written->shared.kind, platform::db::Error::Kind::Busy);
+    EXPECT_EQ(written->shared.message,
+              "The row of the table \"MultiPS\" cannot be changed: database is locked");
+    EXPECT_EQ(storedField("07", kLocationField).toString(), "Bench 3");
 }
 
 TEST_F(PanelTest, KeyReleaseInTheLocationBoxSavesItAndTheStatusPanelShowsIt) {

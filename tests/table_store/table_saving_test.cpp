@@ -1,7 +1,10 @@
 // Saving, reopening and deleting a page's table with its catalogue row, on a real SQLCipher file.
 
 #include "table_store/table_saving.h"
+#include "tests/support/listing_dialogs.h"
+#include "tests/support/peer_program.h"
 #include "tests/support/sample_logs.h"
+#include "tests/support/stepping_clock.h"
 
 #include "tests/program_tables/grid_rows.h"
 #include "tests/table_store/store_database.h"
@@ -297,6 +300,50 @@ TEST_F(TableSavingTest, DeletingDropsTableAndCatalogueRowsTogether) {
     EXPECT_EQ(deleteTable(*db, "L_Day").status, DeleteStatus::Deleted);
     EXPECT_EQ(catalogue(), QStringList());
     EXPECT_FALSE(tableExistsExactly(*db, "L_Day"));
+}
+
+// Another program sharing the file: one that holds it past the busy time-out, one that took over
+// the files of this connection. A save or a deletion then names its table and the reason, and
+// changes nothing.
+TEST_F(TableSavingTest, ASaveOrDeletionThatAnotherProgramStopsChangesNothing) {
+    save(request(kPresetPage, "Keep"));
+    const QStringList before = dump();
+    const QString file = folder.filePath("VKT.DB");
+    struct Case {
+        const char* name;
+        bool deletion;
+        QString message;
+    };
+    const Case held[] = {
+        {"a save", false, "The table \"P_Run1\" cannot be saved: database is locked"},
+        {"a deletion", true, "The table \"M_Keep\" cannot be deleted: database is locked"},
+    };
+    test_support::DatabasePeer other(file, test::kStorePassword);
+    ASSERT_EQ(other.open(), "opened");
+    ASSERT_EQ(other.ask("hold"), "holding");
+    for (const Case& c : held) {
+        SCOPED_TRACE(c.name);
+        test_support::SteppingClock clock(std::chrono::seconds(1));
+        const QString error = c.deletion ? deleteTable(*db, "M_Keep").error
+                                         : saveTable(*db, request(kProgramPage, "Run1")).error;
+        EXPECT_EQ(error, c.message);
+    }
+    ASSERT_EQ(other.ask("release"), "released");
+    EXPECT_EQ(dump(), before);
+
+    // The files taken over: the save says so, and the next one goes where others see it.
+    test_support::openAndCloseEveryFile(folder.path());
+    ASSERT_EQ(other.ask("close"), "closed");
+    const SaveOutcome lost = saveTable(*db, request(kProgramPage, "Run1"));
+    EXPECT_EQ(lost.status, SaveStatus::Failed);
+    EXPECT_EQ(lost.error,
+              QStringLiteral("Another program took over the database file \"%1\": what was saved "
+                             "since it opened the file may be lost, and this change was not saved.")
+                  .arg(file));
+    EXPECT_EQ(dump(), before);
+    save(request(kProgramPage, "Run1"));
+    ASSERT_EQ(other.open(), "opened");
+    EXPECT_EQ(other.query("SELECT TableName FROM DescriptionT"), QStringList({"M_Keep", "P_Run1"}));
 }
 
 TEST_F(TableSavingTest, ReopeningLoadsEachPageByItsRowCount) {
