@@ -10,6 +10,7 @@
 #include "calibration_wizard/identification.h"
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
+#include "platform/fitted_text.h"
 #include "platform/printed_page_printer.h"
 #include "platform/twips_colour.h"
 
@@ -418,7 +419,9 @@ void FrmMainRecords::Cmd3_Click() {
             grid->setItem(r, c, item);
         }
     }
+    platform::fitTableTexts(grid);
     w->LBTotal->setText(statisticsSummary(*rows));
+    platform::fitText(w->LBTotal);
     grid->show();
 }
 
