@@ -148,12 +148,15 @@ bool FrmMainRecords::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto type = event->type();
     if (watched == w->Cmb_SNs || watched == w->Cmb_SNs->lineEdit()) {
-        // Enter loads the typed serial number; the combo box itself adds or selects nothing.
+        // Enter loads the typed serial number; the combo box itself adds or selects nothing. The
+        // box holds the focus for its edit field, so the keys typed arrive at the box (which
+        // hands them to the field directly); a key sent to the field itself comes on to the box
+        // when the field leaves it, so the box alone answers a key's release.
         if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
             return true;
-        if (type == QEvent::KeyRelease) {
+        if (type == QEvent::KeyRelease && watched == w->Cmb_SNs) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && watched == w->Cmb_SNs->lineEdit())
+            if (!key->isAutoRepeat())
                 Cmb_SNs_KeyUp(isEnter(key) ? kEnterKey : key->key());
         }
         return false;

@@ -188,12 +188,25 @@ TEST_F(RecordsWindow, ATypedSerialLoadsOnEnterWithoutThePrintButton) {
     storeTest(u"S-1"_qs, 5, true);
     storeTest(u"S-2"_qs, 10, false);
     clickBrowsing();
-    w().Cmb_SNs->setEditText(u"s-2"_qs);
-    QTest::keyClick(w().Cmb_SNs->lineEdit(), Qt::Key_Return);
+    // Typed as a person types: every key goes to the control that holds the focus.
+    QApplication::setActiveWindow(&w());
+    ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
+    w().Cmb_SNs->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return w().Cmb_SNs->hasFocus(); }));
+    QWidget* typedInto = QApplication::focusWidget();
+    const int liveRows = area().FGridV().rows();
+    QTest::keyClicks(typedInto, u"s-2"_qs);
+    EXPECT_EQ(w().Cmb_SNs->currentText(), u"s-2"_qs);
+    EXPECT_EQ(area().FGridV().rows(), liveRows) << "nothing loads before Enter";
+    QTest::keyClick(typedInto, Qt::Key_Return);
     EXPECT_EQ(area().FGridV().rows(), 12);
     EXPECT_EQ(w().TxtH[kSerialBox]->text(), u"S-2"_qs);
     EXPECT_FALSE(w().CmdPrint->isVisible());
     EXPECT_EQ(listed(), (QStringList{u"S-1"_qs, u"S-2"_qs})) << "Enter adds nothing to the list";
+    // The keypad's Enter does the same.
+    w().Cmb_SNs->setEditText(u"S-1"_qs);
+    QTest::keyClick(typedInto, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(area().FGridV().rows(), 7);
 }
 
 TEST_F(RecordsWindow, LeavingBrowsingReidentifiesTheSupply) {
