@@ -89,7 +89,9 @@ TEST_F(GroupFilePanelTest, ExportWritesTheChosenSuppliesWithAForcedExtension) {
                     .hasMatch())
         << dialogs.fileDialogs()[0].directory.toStdString();
 
-    // No to the overwrite question leaves the old file as it was; a cancel writes nothing.
+    // No to the overwrite question leaves the old file as it was; a cancel writes nothing. The
+    // file is picked in the real save dialog, which asks no question of its own.
+    dialogs.useRealSaveDialog();
     write(path("data.2007/log.xls"), "old bytes\r\n");
     dialogs.choosePath(path("data.2007/log.xls"));
     dialogs.answer(platform::Answer::No);

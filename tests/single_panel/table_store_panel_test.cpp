@@ -371,6 +371,42 @@ TEST_F(TableStorePanelTest, ExportAndImportThroughTheToolbar) {
     EXPECT_TRUE(again.readAll().endsWith("0\t5500\t500\r\n6\t6500\t750\r\n"));
 }
 
+TEST_F(TableStorePanelTest, AnExportOverAnExistingFileAsksOnceAndNoKeepsTheFile) {
+    start({"07:40V/5A"});
+    openSingle();
+    chooseAddress(7);
+    ASSERT_TRUE(panel->state.Connected);
+    // The file is picked in the real save dialog: the only question is the program's.
+    dialogs.useRealSaveDialog();
+    const QByteArray old = "old bytes\r\n\xE9";
+    for (const int page : {kProgramPage, kLogPage}) {
+        SCOPED_TRACE(page);
+        showPage(page);
+        const QString existing = folder.filePath(QStringLiteral("page%1.xls").arg(page));
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        dialogs.clearRecord();
+        dialogs.choosePath(existing);
+        dialogs.answer(Answer::No);
+        press(2);
+        EXPECT_EQ(dialogs.texts().join('|'),
+                  QStringLiteral("File 'page%1.xls' already exist. Overwrte it ?").arg(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+        // Yes replaces it, still with the one question.
+        dialogs.clearRecord();
+        dialogs.choosePath(existing);
+        dialogs.answer(Answer::Yes);
+        press(2);
+        EXPECT_EQ(dialogs.texts().size(), 1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), old);
+    }
+}
+
 TEST_F(TableStorePanelTest, PrintsGoToThePageOfThePageShown) {
     start({"00:40V/5A"});
     storeStep(0, "1234500530");
