@@ -101,9 +101,8 @@ public:
         return r_.StoreTestRecord(report, error);
     }
     std::unique_ptr<platform::PrintedPage> openReportPage(const QString& serial) override {
-        const QString pdf = QDir(r_.frm_.settings.folder)
-                                .filePath(reportPdfName(serial, QDateTime::currentDateTime()));
-        return r_.pageFactory_(pdf);
+        return r_.pageFactory_(
+            platform::PdfPrintout{r_.frm_.settings.printoutFolder, reportPrintoutName(serial)});
     }
     QCoro::Task<bool> letEventsRun() override {
         const supply_session::OpeningToken opening = r_.frm_.opening();
@@ -116,9 +115,7 @@ private:
 };
 
 FrmMainRecords::FrmMainRecords(FrmMain& frm, TestGrid& gridV, TestGrid& gridC)
-    : frm_(frm), gridV_(gridV), gridC_(gridC), pageFactory_([](const QString& pdfPath) {
-          return std::make_unique<platform::PrinterPage>(pdfPath);
-      }) {}
+    : frm_(frm), gridV_(gridV), gridC_(gridC), pageFactory_(platform::printerOrPdfPage) {}
 
 FrmMainRecords::~FrmMainRecords() = default;
 

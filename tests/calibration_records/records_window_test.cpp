@@ -290,9 +290,9 @@ protected:
         // Activation moves the focus to Picture1; let it happen before the focus is looked at.
         QApplication::setActiveWindow(&w());
         ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
-        area().records().setReportPageFactory([this](const QString& path) {
+        area().records().setReportPageFactory([this](const platform::PdfPrintout& printout) {
             ++pagesOpened;
-            return std::make_unique<platform::PrinterPage>(path,
+            return std::make_unique<platform::PrinterPage>(printout,
                                                            platform::PrinterPage::Output::Pdf);
         });
         const ReportInputs report = records_test::fortySpotReport();
@@ -314,11 +314,11 @@ protected:
     int pagesOpened = 0;
 };
 
-TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfBesideTheProgram) {
+TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfInThePrintoutFolder) {
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{});
     ASSERT_EQ(pdfFiles().size(), 1);
-    EXPECT_TRUE(pdfFiles()[0].startsWith(u"SN-0042_"_qs));
+    EXPECT_TRUE(pdfFiles()[0].startsWith(u"Calibration-Report-SN-0042_"_qs));
     EXPECT_EQ(w().StatusBar1->currentMessage(), u"Report written to "_qs + run.path(pdfFiles()[0]));
     EXPECT_EQ(reportRows(), 40);
     platform::db::Error error;
@@ -327,6 +327,19 @@ TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfBesideTheProgram) {
     EXPECT_EQ(rs->value(u"Pass"_qs).toString(), u"True"_qs);
     EXPECT_EQ(rs->value(u"TestByQA"_qs).toString(), w().TxtH[kTesterBox]->text());
     EXPECT_EQ(rs->value(u"MaxV"_qs).toString(), u"20"_qs);
+}
+
+TEST_F(PrintWindow, PrintingTwiceKeepsBothPdfsAndShowsWhereTheSecondWent) {
+    runTask(run.frm().CmdPrint_Click());
+    ASSERT_EQ(pdfFiles().size(), 1);
+    const QString first = pdfFiles()[0];
+    runTask(run.frm().CmdPrint_Click());
+    ASSERT_EQ(pdfFiles().size(), 2);
+    EXPECT_TRUE(pdfFiles().contains(first));
+    const QString second = pdfFiles()[pdfFiles()[0] == first ? 1 : 0];
+    EXPECT_TRUE(second.startsWith(u"Calibration-Report-SN-0042_"_qs));
+    EXPECT_EQ(w().StatusBar1->currentMessage(), u"Report written to "_qs + run.path(second));
+    EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
 TEST_F(PrintWindow, ARefusedPrintWritesNoPdfAndChangesNoRecord) {
@@ -376,7 +389,7 @@ TEST_F(PrintWindow, AReprintWhileBrowsingStoresNothing) {
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{});
     ASSERT_EQ(pdfFiles().size(), 1);
-    EXPECT_TRUE(pdfFiles()[0].startsWith(u"S-1_"_qs));
+    EXPECT_TRUE(pdfFiles()[0].startsWith(u"Calibration-Report-S-1_"_qs));
     EXPECT_EQ(dump(), before);
 }
 

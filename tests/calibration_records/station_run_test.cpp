@@ -87,8 +87,8 @@ public:
         ASSERT_TRUE(run.launch());
         area = calibration_records::testAreaOf(run.frm());
         ASSERT_TRUE(area);
-        area->records().setReportPageFactory([](const QString& path) {
-            return std::make_unique<platform::PrinterPage>(path,
+        area->records().setReportPageFactory([](const platform::PdfPrintout& printout) {
+            return std::make_unique<platform::PrinterPage>(printout,
                                                            platform::PrinterPage::Output::Pdf);
         });
         FrmMainWindow& w = run.window();

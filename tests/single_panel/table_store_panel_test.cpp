@@ -3,6 +3,7 @@
 
 #include "grid_panel.h"
 
+#include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
 #include "shell/def_module.h"
 #include "table_store/table_saving.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -404,6 +406,33 @@ TEST_F(TableStorePanelTest, AnExportOverAnExistingFileAsksOnceAndNoKeepsTheFile)
         EXPECT_EQ(dialogs.texts().size(), 1);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_NE(file.readAll(), old);
+    }
+}
+
+TEST_F(TableStorePanelTest, PrintingTwiceWithoutAPrinterKeepsBothPdfsAndShowsWhereEachWent) {
+    start({"00:40V/5A"});
+    storeStep(0, "1234500530");
+    openSingle();
+    panel->printPages = [](const platform::PdfPrintout& printout) {
+        return std::make_unique<platform::PrinterPage>(printout,
+                                                       platform::PrinterPage::Output::Pdf);
+    };
+    showPage(kProgramPage);
+    type(kProgramPage, "Run1");
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        dialogs.answer(Answer::Ok);
+        press(5);
+        const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), print);
+        for (const QString& pdf : pdfs)
+            EXPECT_TRUE(pdf.startsWith("Internal-Timed-Program-Run1_")) << pdf.toStdString();
+        const QString shown = dialogs.texts().back();
+        EXPECT_TRUE(shown.startsWith("No printer is installed: the page has been saved as the PDF "
+                                     "file \"" +
+                                     folder.path()))
+            << shown.toStdString();
+        EXPECT_TRUE(QFile::exists(shown.section('"', 1, 1)));
     }
 }
 
