@@ -134,24 +134,24 @@ int letterWidth(const QFont& font, const QString& text) {
     return int(std::ceil(advance(font, text)));
 }
 
-QFont fittedFont(const QFont& font, const QString& text, int width) {
+QFont fittedFont(const QFont& font, const QString& text, int width, double smallest) {
     const double wide = advance(font, text);
     if (wide <= width)
         return font;
     const double original = pointSizeOf(font);
-    if (original <= kSmallestTextPoints)
+    if (original <= smallest)
         return font;
     QFont fitted = font;
     // Widths grow about in proportion to the size: start a point above that, then step down to
     // the first size that fits.
     double points =
         width > 0 ? std::clamp(std::floor((original * width / wide + 1) / kPointStep) * kPointStep,
-                               kSmallestTextPoints, original)
-                  : kSmallestTextPoints;
+                               smallest, original)
+                  : smallest;
     for (;; points -= kPointStep) {
-        points = std::max(points, kSmallestTextPoints);
+        points = std::max(points, smallest);
         fitted.setPointSizeF(points);
-        if (points <= kSmallestTextPoints || advance(fitted, text) <= width)
+        if (points <= smallest || advance(fitted, text) <= width)
             return fitted;
     }
 }
@@ -249,7 +249,7 @@ void fitTableTexts(QTableView* table, FitCells cells) {
 
 QFont FittedLabel::shownFont() const {
     const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    return fittedFont(font(), text(), room.width());
+    return fittedFont(font(), text(), room.width(), kLastResortPoints);
 }
 
 void FittedLabel::paintEvent(QPaintEvent*) {

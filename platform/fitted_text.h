@@ -13,16 +13,19 @@ class QTableView;
 
 namespace platform {
 
-// Points: a text is never set smaller than this to fit.
+// Points: a text is not set smaller than this to fit; its control grows instead.
 inline constexpr double kSmallestTextPoints = 7;
+// Points: the last resort of a label that cannot grow (FittedLabel).
+inline constexpr double kLastResortPoints = 4;
 
 // The size of `font` in points, also for a font given in pixels.
 double pointSizeOf(const QFont& font);
 
 // `font` when `text` is at most `width` pixels wide in it; otherwise the largest smaller size, in
-// quarter points down to kSmallestTextPoints, in which it is; otherwise that smallest size. A font
-// already smaller than the smallest size stays as it is.
-QFont fittedFont(const QFont& font, const QString& text, int width);
+// quarter points down to `smallest`, in which it is; otherwise that smallest size. A font already
+// smaller than the smallest size stays as it is.
+QFont fittedFont(const QFont& font, const QString& text, int width,
+                 double smallest = kSmallestTextPoints);
 
 // The width the letters of `text` take in `font`, pixels: blanks at its end show nothing.
 int letterWidth(const QFont& font, const QString& text);
@@ -56,7 +59,9 @@ enum class FitCells { All, None };
 void fitTableTexts(QTableView* table, FitCells cells = FitCells::All);
 
 // A label whose text changes at run time in a fixed place: it is painted in the font fitted to
-// its width whenever it is drawn.
+// its width whenever it is drawn. fitText() widens it where the smallest readable size is too
+// wide; a label that may not grow (its place enters its window's layout rules, or a layout gives
+// it its width) is set smaller still, down to kLastResortPoints, rather than cut.
 class FittedLabel : public QLabel {
 public:
     using QLabel::QLabel;

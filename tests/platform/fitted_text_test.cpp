@@ -131,6 +131,10 @@ TEST(FittedLabel, PaintsInTheFontFittedToItsWidth) {
     EXPECT_GE(label->shownFont().pointSizeF(), kSmallestTextPoints);
     label->setText(QStringLiteral("0.0V"));
     EXPECT_EQ(label->shownFont(), label->font());
+    // A label that may not grow is set smaller still rather than cut.
+    label->setText(QStringLiteral("32767W"));
+    EXPECT_LT(label->shownFont().pointSizeF(), kSmallestTextPoints);
+    EXPECT_LE(QFontMetricsF(label->shownFont()).horizontalAdvance(label->text()), 32);
 }
 
 } // namespace
