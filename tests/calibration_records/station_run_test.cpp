@@ -130,7 +130,8 @@ public:
             ADD_FAILURE() << "PDF files: " << pdfs.join(", ").toStdString();
             return {};
         }
-        EXPECT_TRUE(pdfs[0].startsWith(kSerial + u'_'));
+        EXPECT_TRUE(pdfs[0].startsWith(QStringLiteral("Calibration-Report-") + kSerial + u'_'))
+            << pdfs[0].toStdString();
         QString text = records_test::popplerOutput(
             QStringLiteral("pdftotext"), {QStringLiteral("-layout"), run.path(pdfs[0]), "-"});
         return text;
