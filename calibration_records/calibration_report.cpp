@@ -257,13 +257,8 @@ std::optional<PrintRefusal> checkReportSerial(int mode, const QString& serialNum
                         mode == 1 ? std::optional<int>(4) : std::nullopt};
 }
 
-QString reportPdfName(const QString& serial, const QDateTime& time) {
-    QString name = serial;
-    for (QChar& c : name) {
-        if (!c.isLetter() && !c.isDigit() && c != u'-' && c != u'_')
-            c = u'_';
-    }
-    return name + u'_' + time.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".pdf");
+QString reportPrintoutName(const QString& serial) {
+    return QStringLiteral("Calibration Report ") + serial;
 }
 
 } // namespace calibration_records

@@ -106,8 +106,7 @@ std::optional<PrintRefusal> checkReportHeader(const std::array<QString, 5>& head
 // The serial number read from the supply, needed in every mode but 0.
 std::optional<PrintRefusal> checkReportSerial(int mode, const QString& serialNumber);
 
-// The PDF file name of a report without a printer: the serial number with every character but a
-// letter, a digit, "-" and "_" made "_", and the time.
-QString reportPdfName(const QString& serial, const QDateTime& time);
+// What a report's printout is named after: "Calibration Report" and the serial number.
+QString reportPrintoutName(const QString& serial);
 
 } // namespace calibration_records

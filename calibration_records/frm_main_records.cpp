@@ -10,6 +10,7 @@
 #include "calibration_wizard/identification.h"
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
+#include "platform/fitted_text.h"
 #include "platform/printed_page_printer.h"
 #include "platform/twips_colour.h"
 
@@ -100,9 +101,8 @@ public:
         return r_.StoreTestRecord(report, error);
     }
     std::unique_ptr<platform::PrintedPage> openReportPage(const QString& serial) override {
-        const QString pdf = QDir(r_.frm_.settings.folder)
-                                .filePath(reportPdfName(serial, QDateTime::currentDateTime()));
-        return r_.pageFactory_(pdf);
+        return r_.pageFactory_(
+            platform::PdfPrintout{r_.frm_.settings.printoutFolder, reportPrintoutName(serial)});
     }
     QCoro::Task<bool> letEventsRun() override {
         const supply_session::OpeningToken opening = r_.frm_.opening();
@@ -115,9 +115,7 @@ private:
 };
 
 FrmMainRecords::FrmMainRecords(FrmMain& frm, TestGrid& gridV, TestGrid& gridC)
-    : frm_(frm), gridV_(gridV), gridC_(gridC), pageFactory_([](const QString& pdfPath) {
-          return std::make_unique<platform::PrinterPage>(pdfPath);
-      }) {}
+    : frm_(frm), gridV_(gridV), gridC_(gridC), pageFactory_(platform::printerOrPdfPage) {}
 
 FrmMainRecords::~FrmMainRecords() = default;
 
@@ -147,12 +145,15 @@ bool FrmMainRecords::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto type = event->type();
     if (watched == w->Cmb_SNs || watched == w->Cmb_SNs->lineEdit()) {
-        // Enter loads the typed serial number; the combo box itself adds or selects nothing.
+        // Enter loads the typed serial number; the combo box itself adds or selects nothing. The
+        // box holds the focus for its edit field, so the keys typed arrive at the box (which
+        // hands them to the field directly); a key sent to the field itself comes on to the box
+        // when the field leaves it, so the box alone answers a key's release.
         if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
             return true;
-        if (type == QEvent::KeyRelease) {
+        if (type == QEvent::KeyRelease && watched == w->Cmb_SNs) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && watched == w->Cmb_SNs->lineEdit())
+            if (!key->isAutoRepeat())
                 Cmb_SNs_KeyUp(isEnter(key) ? kEnterKey : key->key());
         }
         return false;
@@ -418,7 +419,9 @@ void FrmMainRecords::Cmd3_Click() {
             grid->setItem(r, c, item);
         }
     }
+    platform::fitTableTexts(grid);
     w->LBTotal->setText(statisticsSummary(*rows));
+    platform::fitText(w->LBTotal);
     grid->show();
 }
 

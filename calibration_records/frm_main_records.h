@@ -5,6 +5,7 @@
 #include "calibration_records/test_grid.h"
 #include "calibration_records/test_records.h"
 #include "calibration_wizard/frm_main.h"
+#include "platform/printed_page_printer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,9 +27,9 @@ namespace calibration_records {
 class FrmMainRecords : public QObject {
     Q_OBJECT
 public:
-    // The page a report prints on, for a PDF file at this path when there is no printer.
-    using ReportPageFactory =
-        std::function<std::unique_ptr<platform::PrintedPage>(const QString& pdfPath)>;
+    // The page a report prints on: the default printer, or without one a new PDF file of the
+    // printout.
+    using ReportPageFactory = platform::PrintoutPageFactory;
 
     FrmMainRecords(calibration_wizard::FrmMain& frm, TestGrid& gridV, TestGrid& gridC);
     ~FrmMainRecords() override;

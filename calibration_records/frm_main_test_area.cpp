@@ -13,6 +13,7 @@
 #include "calibration_wizard/header_rules.h"
 #include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
+#include "platform/fitted_text.h"
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
 
@@ -273,6 +274,8 @@ void FrmMainTestArea::drawChart(GridKind kind) {
     const ChartLimits limits = chartLimits(kind, limitBoxes[0]->text(), limitBoxes[1]->text());
     limitBoxes[0]->setText(limits.upperText);
     limitBoxes[1]->setText(limits.lowerText);
+    for (QLineEdit* limitBox : limitBoxes)
+        platform::fitText(limitBox);
 
     QWidget* box = volts ? w->PVV : w->PCV;
     QLabel* zero = volts ? w->LVA : w->LCA;

@@ -55,17 +55,18 @@ inline constexpr QRectF ProgressBar1{120, 2340, 2175, 135};
 // Test header frame.
 inline constexpr QRectF Frame4{2640, 450, 3315, 2535};
 // In Frame4: the captions Label4(3), Label4(0), Label4(1), Label4(2), Label3, Label2 and the
-// boxes TxtH(0) to TxtH(4) and CmbModel, one row each.
+// boxes TxtH(0) to TxtH(4) and CmbModel, one row each. The caption column holds the longest
+// caption, "Ambient Temp (Deg C)", at the smallest readable size.
 inline constexpr double kHeaderCaptionLeft = 120;
-inline constexpr double kHeaderBoxLeft = 1500;
-inline constexpr double kHeaderBoxWidth = 1695;
+inline constexpr double kHeaderBoxLeft = 1710;
+inline constexpr double kHeaderBoxWidth = 1485;
 inline constexpr std::array<double, 5> TxtHTop{240, 600, 960, 1320, 1680};
 inline constexpr double kTextBoxHeight = 285;
 inline constexpr double kCaptionHeight = 195;
 inline constexpr double kCaptionOffset = 45;          // caption top below its box's top
-inline constexpr QRectF TxtH4{1500, 1680, 1335, 285}; // serial number, beside CmdReadSN
+inline constexpr QRectF TxtH4{1710, 1680, 1125, 285}; // serial number, beside CmdReadSN
 inline constexpr QRectF CmdReadSN{2880, 1680, 315, 285};
-inline constexpr QRectF CmbModel{1500, 2040, 1695, 315};
+inline constexpr QRectF CmbModel{1710, 2040, 1485, 315};
 
 // Instruction panel, grids, charts.
 inline constexpr QRectF PC{1200, 2280, 1095, 195};

@@ -8,6 +8,7 @@
 #include "calibration_wizard/station_steps.h"
 #include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
+#include "platform/fitted_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,11 @@ void FrmMain::applyWizardLayout() {
     const WizardModeLayout l = wizardModeLayout();
     w->resizeOuterTwips(l.window);                 // a
     w->LabelPort[0]->setText(l.labelPort0Caption); // b
-    setTwipsGeometry(w->LineS, QRectF(l.LineS.left(), l.LineS.top(), l.LineS.width(),
+    // Where the caption is too wide for its place even when set smaller, its label grows to the
+    // left, into the hidden spot-count list's place, so the port list beside it stays clear.
+    platform::fitText(w->LabelPort[0], platform::Grow::Leftwards);
+    const double lineLeft = twipsGeometry(w->LabelPort[0]).left();
+    setTwipsGeometry(w->LineS, QRectF(lineLeft, l.LineS.top(), l.LineS.width(),
                                       twipsGeometry(w->LineS).height())); // c
     w->CekEEP->hide();                                                    // d
     w->CekReport->hide();
@@ -59,7 +64,7 @@ void FrmMain::applyWizardLayout() {
     setTwipsGeometry(w->Command1[1], l.Command1_1); // k
     QFont buttonFont = w->Command1[1]->font();
     buttonFont.setPointSize(l.command1FontPoints);
-    w->Command1[1]->setFont(buttonFont);
+    platform::fitText(w->Command1[1], buttonFont);
     moveTwips(w->Label4[4], l.Label4_4);               // l
     setTwipsGeometry(w->ProgressBar1, l.ProgressBar1); // m
     setTwipsGeometry(w->PC, l.PC);                     // n

@@ -7,6 +7,7 @@
 #include "calibration_wizard/header_rules.h"
 #include "calibration_wizard/step_durations.h"
 #include "platform/dialogs.h"
+#include "platform/fitted_text.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -52,6 +53,7 @@ public:
             window_->ImgPro[i]->setVisible(p.marks[i]);
         }
         window_->Command1[1]->setText(p.caption);
+        platform::fitText(window_->Command1[1]);
         window_->Command1[0]->setEnabled(p.backEnabled);
     }
 

@@ -3,6 +3,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_design.h"
 #include "calibration_wizard/twips_geometry.h"
+#include "platform/fitted_text.h"
 #include "platform/twips_colour.h"
 
 #include <QCheckBox>
@@ -44,11 +45,10 @@ QLabel* label(QWidget* parent, const QRectF& twips, const QString& name, const Q
     return l;
 }
 
-// A caption is as wide as its text where the face is wider than the design's.
+// A caption at its design place, its text fitted to it.
 QLabel* caption(QWidget* parent, const QRectF& twips, const QString& name, const QString& text) {
     QLabel* l = label(parent, twips, name, text);
-    if (l->sizeHint().width() > l->width())
-        l->resize(l->sizeHint().width(), l->height());
+    platform::fitText(l);
     return l;
 }
 
@@ -56,6 +56,7 @@ QCheckBox* checkBox(QWidget* parent, const QRectF& twips, const QString& name,
                     const QString& text) {
     auto* c = placed<QCheckBox>(parent, twips, name);
     c->setText(text);
+    platform::fitText(c);
     return c;
 }
 
@@ -63,12 +64,15 @@ QPushButton* button(QWidget* parent, const QRectF& twips, const QString& name,
                     const QString& text) {
     auto* b = placed<QPushButton>(parent, twips, name);
     b->setText(text);
+    platform::fitText(b);
     return b;
 }
 
 QGroupBox* frame(QWidget* parent, const QRectF& twips, const QString& name, const QString& text) {
     auto* f = placed<QGroupBox>(parent, twips, name);
     f->setTitle(text);
+    if (!text.isEmpty())
+        platform::fitText(f);
     return f;
 }
 
@@ -139,6 +143,8 @@ FrmMainWindow::FrmMainWindow(FrmMain& frm, QWidget* parent) : QWidget(parent), f
     buildStatisticsPanel();
     buildEditorPanel();
     buildStatusBar();
+    // Every caption, button and frame title in the face of this platform.
+    platform::fitTexts(this);
     connectHandlers();
 }
 
@@ -274,6 +280,7 @@ void FrmMainWindow::buildTestArea() {
         for (int i = 0; i < 2; ++i) {
             boxes[i] = placed<QLineEdit>(PB[k], d::LimitBox[i], indexed(k == 0 ? "LV" : "LC", i));
             boxes[i]->setText(limits[k][i]);
+            platform::fitText(boxes[i]);
         }
         (k == 0 ? PVV : PCV) = chart;
     }
@@ -305,7 +312,10 @@ void FrmMainWindow::buildStatisticsPanel() {
     FGrid3 = grid(Frame3, d::FGrid3, QStringLiteral("FGrid3"));
     Command3 = button(Frame3, d::Command3, QStringLiteral("Command3"), QString());
     Command3->setEnabled(false);
-    LBTotal = label(Frame3, d::LBTotal, QStringLiteral("LBTotal"), QStringLiteral("Average:"));
+    // The summary line's text grows with the numbers in it.
+    LBTotal = placed<platform::FittedLabel>(Frame3, d::LBTotal, QStringLiteral("LBTotal"));
+    LBTotal->setTextFormat(Qt::PlainText);
+    LBTotal->setText(QStringLiteral("Average:"));
 }
 
 void FrmMainWindow::buildEditorPanel() {
@@ -336,15 +346,23 @@ void FrmMainWindow::buildStatusBar() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    // Panel 1 is as wide as its design or its text; panel 2 takes the rest of the bar, its text
+    // set smaller where it is longer than that, and never pushes the bar past the window's edge.
+    StatusPanels[1] = new QLabel(StatusBar1);
+    StatusPanels[2] = new platform::FittedLabel(StatusBar1);
     for (int panel = 1; panel <= 2; ++panel) {
-        StatusPanels[panel] = new QLabel(StatusBar1);
         StatusPanels[panel]->setObjectName(indexed("StatusBar1.Panels", panel));
         StatusPanels[panel]->setTextFormat(Qt::PlainText);
-        StatusPanels[panel]->setFrameShape(QFrame::Panel);
-        StatusPanels[panel]->setFrameShadow(QFrame::Sunken);
     }
     StatusPanels[1]->setMinimumWidth(platform::twipsToPixelsRounded(d::kStatusPanel1Width));
+    StatusPanels[2]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusBar1->addWidget(StatusPanels[1]);
+    // The panels' texts take the bar's whole height; a sunken line parts them.
+    auto* parting = new QFrame(StatusBar1);
+    parting->setObjectName(QStringLiteral("StatusBar1.Parting"));
+    parting->setFrameShape(QFrame::VLine);
+    parting->setFrameShadow(QFrame::Sunken);
+    StatusBar1->addWidget(parting);
     StatusBar1->addWidget(StatusPanels[2], 1);
     StatusBar1->hide();
     placeStatusBar();

@@ -2,10 +2,13 @@
 // and set, and which handler each control event runs.
 
 #include "calibration_wizard/frm_main.h"
+#include "calibration_wizard/frm_main_design.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
+#include "platform/fitted_text.h"
 #include "platform/number_text.h"
+#include "platform/twips_colour.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -141,6 +144,8 @@ void FrmMainWindow::showModelIndex(int index) {
 void FrmMainWindow::setCurrentLimitTexts(const QString& upper, const QString& lower) {
     LC[0]->setText(upper);
     LC[1]->setText(lower);
+    for (QLineEdit* box : LC)
+        platform::fitText(box);
 }
 
 double FrmMainWindow::instructionPanelWidth() const {
@@ -157,11 +162,17 @@ void FrmMainWindow::showInstructions(const std::vector<PanelLine>& lines) {
 
 void FrmMainWindow::setWizardCaption(const QString& caption) {
     Command1[1]->setText(caption);
+    platform::fitText(Command1[1]);
 }
 
 void FrmMainWindow::setStatusPanel(int panel, const QString& text) {
-    if (panel >= 1 && panel < static_cast<int>(StatusPanels.size()))
-        StatusPanels[panel]->setText(text);
+    if (panel < 1 || panel >= static_cast<int>(StatusPanels.size()))
+        return;
+    StatusPanels[panel]->setText(text);
+    if (panel == 1)
+        StatusPanels[1]->setMinimumWidth(
+            std::max(platform::twipsToPixelsRounded(design::kStatusPanel1Width),
+                     platform::letterWidth(StatusPanels[1]->font(), text)));
 }
 
 void FrmMainWindow::setWindowCaption(const QString& caption) {

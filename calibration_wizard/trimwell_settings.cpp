@@ -1,5 +1,7 @@
 #include "calibration_wizard/trimwell_settings.h"
 
+#include "platform/printed_page_printer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -14,6 +16,7 @@ constexpr char kPasswordVariable[] = "TRIMWELL_DB_PASSWORD";
 TrimwellSettings TrimwellSettings::fromEnvironment() {
     TrimwellSettings settings;
     settings.folder = QCoreApplication::applicationDirPath();
+    settings.printoutFolder = platform::defaultPrintoutFolder();
     settings.databasePassword = qEnvironmentVariableIsEmpty(kPasswordVariable)
                                     ? QString::fromLatin1(kDefaultDatabasePassword)
                                     : qEnvironmentVariable(kPasswordVariable);

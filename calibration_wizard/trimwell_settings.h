@@ -12,6 +12,9 @@ struct TrimwellSettings {
     // The password of "Calibration.dt": the environment variable TRIMWELL_DB_PASSWORD, or the
     // built-in default when it is unset or empty. Never logged, shown or written anywhere.
     QString databasePassword;
+    // Where printouts go without a printer (platform::defaultPrintoutFolder() unless a test says
+    // else).
+    QString printoutFolder;
 
     static TrimwellSettings fromEnvironment();
     QString iniPath() const;      // "Calibration.ini" in the folder

@@ -1,6 +1,7 @@
 #include "multi_panel/connect_grid_view.h"
 
 #include "multi_panel/connect_grid_rules.h"
+#include "platform/fitted_text.h"
 #include "platform/twips_colour.h"
 
 #include <QHeaderView>
@@ -70,6 +71,8 @@ void ConnectGridView::refresh() {
         }
         head->setText(grid.text(0, c));
     }
+    // The titles whole in their columns; the roster's own texts are the operator's.
+    platform::fitTableTexts(this, platform::FitCells::None);
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 0; c < ConnectGrid::kCols; ++c) {
             QTableWidgetItem* cell = item(r - 1, c);

@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm_state.h"
 #include "multi_panel/multi_frm_window.h"
 #include "multi_panel/multi_host.h"
+#include "platform/printed_page_printer.h"
 #include "shell/panel.h"
 #include "supply_session/supply_session.h"
 
@@ -162,9 +163,9 @@ public:
     void ExportGroupLogXls();
     void OpenLogXls();
     void PrintGroupLog();
-    // Where PrintGroupLog draws: the default printer, or a PDF file beside the program when
-    // there is none. Tests put a recording page here.
-    std::function<std::unique_ptr<platform::PrintedPage>()> printedPage;
+    // Where PrintGroupLog draws: the default printer, or without one a new PDF file in the
+    // run's printout folder. Tests put a recording page here.
+    platform::PrintoutPageFactory printedPage = platform::printerOrPdfPage;
     // The output dialog (multi_frm_output.cpp).
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
     void TimerOI_Timer();

@@ -8,6 +8,7 @@
 #include "platform/printed_page_printer.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/printouts.h"
 #include "shell/program_settings.h"
 #include "table_store/xls_exchange.h"
 
@@ -93,12 +94,8 @@ void MultiFrm::OpenLogXls() {
 }
 
 void MultiFrm::PrintGroupLog() {
-    std::unique_ptr<platform::PrintedPage> page;
-    if (printedPage)
-        page = printedPage();
-    else
-        page = std::make_unique<platform::PrinterPage>(
-            QDir(shell::programSettings().folder).filePath(QStringLiteral("GroupLog.pdf")));
+    const std::unique_ptr<platform::PrintedPage> page =
+        printedPage(shell::printoutOf(QStringLiteral("Group Log")));
     multi_panel::GroupLogPrint print;
     print.supply = &state.Supply;
     print.chosen = chosenAddresses();
@@ -107,4 +104,6 @@ void MultiFrm::PrintGroupLog() {
     if (!multi_panel::PrintGroupLog(*page, print))
         platform::dialogs().message(window_, QStringLiteral("The group log could not be printed."),
                                     QString());
+    else if (!page->pdfPath().isEmpty())
+        platform::dialogs().message(window_, shell::printedToPdfText(page->pdfPath()), QString());
 }

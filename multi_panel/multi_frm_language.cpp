@@ -35,8 +35,11 @@ void MultiFrm::applyLanguage() {
         {16, t.Colse_xls_file_Log},
         {17, t.Print_Log},
     };
-    for (const auto& [button, tip] : tips)
+    for (const auto& [button, tip] : tips) {
         w.button(button)->setToolTip(shell::plainToolTip(tip));
+        // An ampersand in the text would mark a shortcut letter.
+        w.button(button)->setText(QString(tip).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
 
     w.CmdAutoScan->setText(t.AutoScan_Connect);
     w.CmdOKConnect->setText(t.Close);

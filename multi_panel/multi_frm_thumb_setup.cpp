@@ -2,7 +2,6 @@
 
 #include "multi_panel/multi_frm.h"
 
-#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
@@ -10,6 +9,7 @@
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/fitted_text.h"
 #include "platform/number_text.h"
 #include "shell/control_database.h"
 #include "shell/def_module.h"
@@ -98,7 +98,7 @@ void MultiFrm::LayoutThumbSetupPanel() {
     // The tool strip is narrow: a caption longer than its place is set smaller, not cut.
     for (QWidget* caption : {static_cast<QWidget*>(w.Check1), static_cast<QWidget*>(w.Label1[1]),
                              static_cast<QWidget*>(w.Label1[2])})
-        shrinkFontToFit(caption);
+        platform::fitText(caption);
     KeepThumbAspect();
 }
 

@@ -1,14 +1,14 @@
 #include "multi_panel/multi_frm_window.h"
 
+#include "multi_panel/axis_label.h"
 #include "multi_panel/connect_grid_view.h"
-#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "multi_panel/window_design.h"
-#include "multi_panel/wrapping_button.h"
 #include "platform/twips_colour.h"
+#include "shell/toolbar_pictures.h"
 #include "stroke_glyphs/stroke_display.h"
 
 #include <QAction>
@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <optional>
 
 namespace {
 
@@ -91,14 +93,60 @@ double MultiFrmWindow::innerHeight() const {
     return multi_panel::pixelsToMm(height());
 }
 
+namespace {
+
+// What each button of Toolbar1 shows; separators show nothing.
+std::optional<shell::ToolbarPicture> toolbar1Picture(int button) {
+    using shell::ToolbarPicture;
+    switch (button) {
+    case 2:
+        return ToolbarPicture::Digital;
+    case 3:
+        return ToolbarPicture::Log;
+    case 4:
+        return ToolbarPicture::DigitalAndLog;
+    case 6:
+        return ToolbarPicture::SingleView;
+    case 7:
+        return ToolbarPicture::MultiView;
+    case 9:
+        return ToolbarPicture::ConnectSetup;
+    case 10:
+        return ToolbarPicture::ThumbnailSetup;
+    case 12:
+        return ToolbarPicture::Save;
+    case 13:
+        return ToolbarPicture::Delete;
+    case 14:
+        return ToolbarPicture::Export;
+    case 15:
+        return ToolbarPicture::Import;
+    case 16:
+        return ToolbarPicture::CloseFile;
+    case 17:
+        return ToolbarPicture::Print;
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr int kToolbar1PicturePixels = 16; // within the bar's 6.35 mm
+
+} // namespace
+
 void MultiFrmWindow::buildToolbar1() {
     Toolbar1 = named(new QToolBar(this), QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(kToolbar1PicturePixels, kToolbar1PicturePixels));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int i = 1; i <= 17; ++i) {
-        const bool separator = i == 1 || i == 5 || i == 8 || i == 11;
+        const std::optional<shell::ToolbarPicture> picture = toolbar1Picture(i);
+        // A button's text, which the language replaces with its tooltip, names it for
+        // accessibility; the button shows its picture.
         QAction* action =
-            separator ? Toolbar1->addSeparator() : Toolbar1->addAction(QString::number(i));
+            picture ? Toolbar1->addAction(shell::toolbarPicture(*picture), QString::number(i))
+                    : Toolbar1->addSeparator();
         action->setObjectName(arrayName("Toolbar1.Buttons", i));
         const bool twoState = (i >= 2 && i <= 4) || i == 6 || i == 7 || i == 9 || i == 10;
         action->setCheckable(twoState);
@@ -197,7 +245,7 @@ void MultiFrmWindow::buildConnectPanel() {
     TextP->setText(QStringLiteral("Text1"));
     TextP->setFrame(false); // it sits inside a grid cell
     TextP->hide();
-    CmdAutoScan = named(new multi_panel::WrappingButton(PBC), QStringLiteral("CmdAutoScan"));
+    CmdAutoScan = named(new platform::WrappingButton(PBC), QStringLiteral("CmdAutoScan"));
     CmdAutoScan->setGeometry(platform::twipsToPixelRect(design::kCmdAutoScanTwips));
     CmdAutoScan->setText(QStringLiteral("AutoScan Connect"));
     CmdOKConnect = named(new QPushButton(PBC), QStringLiteral("CmdOKConnect"));

@@ -2,8 +2,8 @@
 
 #include "multi_panel/multi_frm_window.h"
 
+#include "multi_panel/axis_label.h"
 #include "multi_panel/enlarged_view.h"
-#include "multi_panel/fitted_label.h"
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"

@@ -1,5 +1,6 @@
 #include "multi_panel/out_put_frm.h"
 
+#include "platform/fitted_text.h"
 #include "platform/twips_colour.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
@@ -123,6 +124,8 @@ void OutPutFrm::showGrid() {
         auto* head = new QTableWidgetItem(grid.text(0, c));
         FGrid->setHorizontalHeaderItem(c, head);
     }
+    // The titles whole in their columns; the roster's own texts are the operator's.
+    platform::fitTableTexts(FGrid, platform::FitCells::None);
     for (int r = 1; r < grid.rows(); ++r) {
         for (int c = 0; c < OutputGrid::kCols; ++c) {
             QTableWidgetItem* cell = FGrid->item(r - 1, c);

@@ -1,24 +1,86 @@
 #include "platform/printed_page_printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
 namespace {
 constexpr double kPenDotsPerInch = 600;
 constexpr double kMillimetresPerInch = 25.4;
+// Names tried for one printout in one second before giving up.
+constexpr int kMostPrintoutsPerSecond = 999;
 } // namespace
+
+QString defaultPrintoutFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
+
+QString printoutFileName(const QString& what, const QDateTime& when) {
+    QString stem = what.simplified();
+    for (QChar& c : stem) {
+        if (c == u' ')
+            c = u'-';
+        else if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    }
+    return stem + u'_' + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".pdf");
+}
+
+QString newPrintoutFile(const PdfPrintout& printout, const QDateTime& when, QString* error) {
+    const QDir folder(printout.folder);
+    if (!folder.exists() && !QDir().mkpath(printout.folder)) {
+        *error = QStringLiteral("The folder \"%1\" cannot be made.").arg(printout.folder);
+        return {};
+    }
+    const QString name = printoutFileName(printout.what, when);
+    for (int n = 1; n <= kMostPrintoutsPerSecond; ++n) {
+        const QString path =
+            folder.filePath(n == 1 ? name : name.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
+        // Made only when no file has the name, so an earlier printout is never written over.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!file.exists()) {
+            *error =
+                QStringLiteral("The file \"%1\" cannot be made: %2").arg(path, file.errorString());
+            return {};
+        }
+    }
+    *error =
+        QStringLiteral("Too many printouts named \"%1\" in \"%2\".").arg(name, printout.folder);
+    return {};
+}
+
+std::unique_ptr<PrintedPage> printerOrPdfPage(const PdfPrintout& printout) {
+    return std::make_unique<PrinterPage>(printout);
+}
 
 PrinterPage::PrinterPage(const QString& pdfPath, Output output)
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    if (choosePdf(output))
+        printer_->setOutputFileName(pdfPath);
+}
+
+PrinterPage::PrinterPage(PdfPrintout printout, Output output)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    if (choosePdf(output))
+        printout_ = std::move(printout);
+}
+
+bool PrinterPage::choosePdf(Output output) {
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     if (output == Output::Pdf || printers.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(pdfPath);
-        return;
+        return true;
     }
     // The first installed printer whose name is the default's; without one the default stays.
     const QString defaultName = QPrinterInfo::defaultPrinterName();
@@ -28,6 +90,7 @@ PrinterPage::PrinterPage(const QString& pdfPath, Output output)
             break;
         }
     }
+    return false;
 }
 
 PrinterPage::~PrinterPage() = default;
@@ -157,6 +220,13 @@ bool PrinterPage::finishDocument() {
     const std::vector<PageOperation> document = std::exchange(pending_, {});
     if (document.empty())
         return true;
+    if (printout_) {
+        QString error;
+        const QString path = newPrintoutFile(*printout_, QDateTime::currentDateTime(), &error);
+        if (path.isEmpty())
+            return false;
+        printer_->setOutputFileName(path);
+    }
     QPainter painter;
     if (!painter.begin(printer_.get()))
         return false;

@@ -2,16 +2,39 @@
 
 #include "platform/printed_page.h"
 
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageSize>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
 class QPrinter;
 
 namespace platform {
+
+// A printout that goes to a PDF file when there is no printer: a new file in `folder`, named
+// after `what` was printed and when, never one that exists.
+struct PdfPrintout {
+    QString folder;
+    QString what; // "Group Log", "Calibration Report SN-0042"
+};
+
+// The one folder of printouts without a printer: the user's documents folder, or the home folder
+// when there is none.
+QString defaultPrintoutFolder();
+
+// The file name of a printout of `what` made at `when`: "<what>_<yyyyMMdd-HHmmss>.pdf", blanks in
+// `what` as "-" and any character that is neither a letter, a digit, "-" nor "_" as "_".
+QString printoutFileName(const QString& what, const QDateTime& when);
+
+// Makes the file of a printout in its folder (empty, so that no other printout takes the name)
+// and returns its path: printoutFileName(), or with "-2", "-3", ... before ".pdf" where a file of
+// that name exists. Empty, with the reason in `error`, when the folder cannot take it.
+QString newPrintoutFile(const PdfPrintout& printout, const QDateTime& when, QString* error);
 
 // A page on the printer through QPainter. With no printer installed, or when asked to, the
 // document goes to a PDF file instead; pdfPath() then tells where, for the user.
@@ -25,10 +48,14 @@ public:
         Pdf,          // always the PDF file
     };
 
+    // Into this PDF file, when the document goes to one.
     explicit PrinterPage(const QString& pdfPath, Output output = Output::PrinterOrPdf);
+    // Into a new file of the printout, made when the document ends.
+    explicit PrinterPage(PdfPrintout printout, Output output = Output::PrinterOrPdf);
     ~PrinterPage() override;
 
-    // The PDF file the document is written to; empty when it goes to a printer.
+    // The PDF file the document is written to (a printout's once its document has ended); empty
+    // when it goes to a printer.
     QString pdfPath() const override;
     // The printer's name; empty for the PDF file.
     QString printerName() const;
@@ -53,6 +80,9 @@ protected:
     void abandonDocument() override;
 
 private:
+    // The PDF format when asked for or when no printer is installed (true), else the default
+    // printer.
+    bool choosePdf(Output output);
     double dotsPerMillimetre() const;
     QFont qtFont(const PageFont& font) const;
     QPen qtPen(const QColor& colour, int width) const;
@@ -61,6 +91,12 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::vector<PageOperation> pending_; // the document under way
     bool cancelled_ = false;
+    std::optional<PdfPrintout> printout_; // a new file for each document
 };
+
+// The page a window prints a printout on: the default printer, or without one a new PDF file of
+// the printout. Tests give the windows a factory of their own.
+using PrintoutPageFactory = std::function<std::unique_ptr<PrintedPage>(const PdfPrintout&)>;
+std::unique_ptr<PrintedPage> printerOrPdfPage(const PdfPrintout& printout);
 
 } // namespace platform

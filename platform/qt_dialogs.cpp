@@ -87,7 +87,9 @@ QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggested,
                             const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    // The programs ask their own question before they replace a file; the dialog asks none.
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace platform

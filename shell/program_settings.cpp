@@ -2,6 +2,8 @@
 
 #include "shell/def_module.h"
 
+#include "platform/printed_page_printer.h"
+
 #include <QCoreApplication>
 
 namespace shell {
@@ -18,6 +20,7 @@ ProgramSettings ProgramSettings::fromEnvironment() {
                                     ? QString::fromLatin1(kDefaultDatabasePassword)
                                     : qEnvironmentVariable("VKT_DB_PASSWORD");
     settings.languageMenuOn = DefModule::LanguageMenuOn;
+    settings.printoutFolder = platform::defaultPrintoutFolder();
     return settings;
 }
 

@@ -14,6 +14,9 @@ struct ProgramSettings {
     // Whether the frame offers the Language submenu (DefModule::LanguageMenuOn unless a test
     // injects the other build).
     bool languageMenuOn = false;
+    // Where printouts go without a printer (platform::defaultPrintoutFolder() unless a test says
+    // else).
+    QString printoutFolder;
 
     static ProgramSettings fromEnvironment();
 };

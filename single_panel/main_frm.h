@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/printed_page.h"
+#include "platform/printed_page_printer.h"
 #include "platform/serial_line.h"
 #include "program_tables/data_log_sampler.h"
 #include "program_tables/external_program.h"
@@ -166,9 +167,12 @@ public:
     void PrintExternalTable();
     void PrintPresetTable();
     void PrintDataLog();
-    // Where the prints go instead of the printer (a test's recording page); null: the printer,
-    // or a PDF file when there is none.
+    // Where the prints go instead of the printer (a test's recording page); null: the page of
+    // printPages.
     platform::PrintedPage* printTarget = nullptr;
+    // The page of a printout: the default printer, or without one a new PDF file in the run's
+    // printout folder. Tests give one of their own.
+    platform::PrintoutPageFactory printPages = platform::printerOrPdfPage;
 
     // Front panel (PollHost): what the poll cycle shows.
     void DrawReadout() override;
@@ -218,9 +222,9 @@ private:
     void connectTransferButtons();
     void connectTableNameLists();
     void connectTableStore();
-    // Runs one print job on the printer (or printTarget) and tells the user where a PDF file went
-    // or that the document could not be produced.
-    void print(const std::function<bool(platform::PrintedPage&)>& job);
+    // Runs one print job of `what` on the printer (or printTarget) and tells the user where a
+    // PDF file went or that the document could not be produced.
+    void print(const QString& what, const std::function<bool(platform::PrintedPage&)>& job);
     // The file dialog's name between uses (MainFrm.Dialog's FileName).
     QString DialogFileName;
     // The program grids' procedures, one for the three grids.

@@ -9,6 +9,7 @@
 #include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
+#include "shell/printouts.h"
 #include "single_panel/control_events.h"
 #include "single_panel/table_name_lists.h"
 #include "single_panel/table_pictures.h"
@@ -27,7 +28,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -64,16 +64,6 @@ public:
 private:
     bool on_ = true;
 };
-
-// Where a print goes when there is no printer: a PDF file in the user's documents.
-QString pdfPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(
-        QStringLiteral("VKT-Print-%1.pdf")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-}
 
 } // namespace
 
@@ -358,22 +348,19 @@ void MainFrm::ImportTableFromXls() {
     }
 }
 
-void MainFrm::print(const std::function<bool(platform::PrintedPage&)>& job) {
+void MainFrm::print(const QString& what, const std::function<bool(platform::PrintedPage&)>& job) {
     if (printTarget) {
         if (!job(*printTarget))
             tell(window_, QStringLiteral("The page could not be printed."));
         return;
     }
-    platform::PrinterPage page(pdfPath());
-    if (!job(page)) {
+    const std::unique_ptr<platform::PrintedPage> page = printPages(shell::printoutOf(what));
+    if (!job(*page)) {
         tell(window_, QStringLiteral("The page could not be printed."));
         return;
     }
-    if (!page.pdfPath().isEmpty()) {
-        tell(window_, QStringLiteral("No printer is installed: the page has been saved as the PDF "
-                                     "file \"%1\".")
-                          .arg(page.pdfPath()));
-    }
+    if (!page->pdfPath().isEmpty())
+        tell(window_, shell::printedToPdfText(page->pdfPath()));
 }
 
 namespace {
@@ -382,25 +369,32 @@ TableHeading headingOf(const MainFrmWindow& w, int page, const QString& location
     return {w.CmbTableName[page]->currentText(), w.TextTableD[page]->text(), location};
 }
 
+// A printout is named after what it shows and, when it has one, the table's name.
+QString printoutName(const QString& what, const QString& tableName) {
+    return tableName.trimmed().isEmpty() ? what : what + u' ' + tableName.trimmed();
+}
+
 } // namespace
 
 void MainFrm::PrintProgramTable() {
     if (!window_)
         return;
     const TableHeading heading = headingOf(*window_, kProgramPage, state.SupplyLocation);
-    print([&](platform::PrintedPage& page) {
-        return table_store::PrintProgramTable(page, window_->gridP, heading);
-    });
+    print(printoutName(QStringLiteral("Internal Timed Program"), heading.name),
+          [&](platform::PrintedPage& page) {
+              return table_store::PrintProgramTable(page, window_->gridP, heading);
+          });
 }
 
 void MainFrm::PrintExternalTable() {
     if (!window_)
         return;
     const TableHeading heading = headingOf(*window_, kExternalPage, state.SupplyLocation);
-    print([&](platform::PrintedPage& page) {
-        return table_store::PrintExternalTable(page, window_->gridE, heading,
-                                               [this](int step) { return outputTicked(step); });
-    });
+    print(printoutName(QStringLiteral("External Timed Program"), heading.name),
+          [&](platform::PrintedPage& page) {
+              return table_store::PrintExternalTable(
+                  page, window_->gridE, heading, [this](int step) { return outputTicked(step); });
+          });
 }
 
 void MainFrm::PrintPresetTable() {
@@ -408,12 +402,14 @@ void MainFrm::PrintPresetTable() {
         return;
     const TableHeading heading = headingOf(*window_, kPresetPage, state.SupplyLocation);
     const QPointer<MainFrmWindow> window = window_;
-    print([&](platform::PrintedPage& page) {
-        return table_store::PrintPresetTable(page, window_->gridM, heading, [window](int preset) {
-            return window && preset < int(window->Option1.size()) &&
-                   window->Option1[std::size_t(preset)]->isChecked();
-        });
-    });
+    print(printoutName(QStringLiteral("Internal Preset Memory"), heading.name),
+          [&](platform::PrintedPage& page) {
+              return table_store::PrintPresetTable(
+                  page, window_->gridM, heading, [window](int preset) {
+                      return window && preset < int(window->Option1.size()) &&
+                             window->Option1[std::size_t(preset)]->isChecked();
+                  });
+          });
 }
 
 void MainFrm::PrintDataLog() {
@@ -436,5 +432,6 @@ void MainFrm::PrintDataLog() {
     p.address = w.CmbAddr->currentText();
     p.ranges = state;
     p.now = QDateTime::currentDateTime();
-    print([&](platform::PrintedPage& page) { return table_store::PrintDataLog(page, p); });
+    print(printoutName(QStringLiteral("Data Log"), p.logChosen ? p.loadedLogName : QString()),
+          [&](platform::PrintedPage& page) { return table_store::PrintDataLog(page, p); });
 }

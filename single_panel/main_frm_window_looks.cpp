@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm_window.h"
 
+#include "platform/fitted_text.h"
 #include "platform/twips_colour.h"
 #include "single_panel/window_layout.h"
 
@@ -27,8 +28,8 @@ namespace {
 // the axis captions and the Setting page's captions run past their controls.
 constexpr double kWindowPointSize = 7.5;
 // The chart-range boxes keep a third of their width for the drop-down button and the frame; their
-// texts ("200W", "120S") fit the rest at 7 points.
-constexpr double kAxisBoxPointSize = 7;
+// texts ("200W", "120S") fit the rest at the smallest readable size.
+constexpr double kAxisBoxPointSize = platform::kSmallestTextPoints;
 
 // Padding beside a tab's caption (pixels): the five captions then share the page control's
 // width at its minimum, where the style's own padding pushes the last tabs out of sight.

@@ -188,12 +188,25 @@ TEST_F(RecordsWindow, ATypedSerialLoadsOnEnterWithoutThePrintButton) {
     storeTest(u"S-1"_qs, 5, true);
     storeTest(u"S-2"_qs, 10, false);
     clickBrowsing();
-    w().Cmb_SNs->setEditText(u"s-2"_qs);
-    QTest::keyClick(w().Cmb_SNs->lineEdit(), Qt::Key_Return);
+    // Typed as a person types: every key goes to the control that holds the focus.
+    QApplication::setActiveWindow(&w());
+    ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
+    w().Cmb_SNs->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return w().Cmb_SNs->hasFocus(); }));
+    QWidget* typedInto = QApplication::focusWidget();
+    const int liveRows = area().FGridV().rows();
+    QTest::keyClicks(typedInto, u"s-2"_qs);
+    EXPECT_EQ(w().Cmb_SNs->currentText(), u"s-2"_qs);
+    EXPECT_EQ(area().FGridV().rows(), liveRows) << "nothing loads before Enter";
+    QTest::keyClick(typedInto, Qt::Key_Return);
     EXPECT_EQ(area().FGridV().rows(), 12);
     EXPECT_EQ(w().TxtH[kSerialBox]->text(), u"S-2"_qs);
     EXPECT_FALSE(w().CmdPrint->isVisible());
     EXPECT_EQ(listed(), (QStringList{u"S-1"_qs, u"S-2"_qs})) << "Enter adds nothing to the list";
+    // The keypad's Enter does the same.
+    w().Cmb_SNs->setEditText(u"S-1"_qs);
+    QTest::keyClick(typedInto, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(area().FGridV().rows(), 7);
 }
 
 TEST_F(RecordsWindow, LeavingBrowsingReidentifiesTheSupply) {
@@ -277,9 +290,9 @@ protected:
         // Activation moves the focus to Picture1; let it happen before the focus is looked at.
         QApplication::setActiveWindow(&w());
         ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
-        area().records().setReportPageFactory([this](const QString& path) {
+        area().records().setReportPageFactory([this](const platform::PdfPrintout& printout) {
             ++pagesOpened;
-            return std::make_unique<platform::PrinterPage>(path,
+            return std::make_unique<platform::PrinterPage>(printout,
                                                            platform::PrinterPage::Output::Pdf);
         });
         const ReportInputs report = records_test::fortySpotReport();
@@ -301,11 +314,11 @@ protected:
     int pagesOpened = 0;
 };
 
-TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfBesideTheProgram) {
+TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfInThePrintoutFolder) {
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{});
     ASSERT_EQ(pdfFiles().size(), 1);
-    EXPECT_TRUE(pdfFiles()[0].startsWith(u"SN-0042_"_qs));
+    EXPECT_TRUE(pdfFiles()[0].startsWith(u"Calibration-Report-SN-0042_"_qs));
     EXPECT_EQ(w().StatusBar1->currentMessage(), u"Report written to "_qs + run.path(pdfFiles()[0]));
     EXPECT_EQ(reportRows(), 40);
     platform::db::Error error;
@@ -314,6 +327,19 @@ TEST_F(PrintWindow, AFreshTestIsStoredAndWrittenToAPdfBesideTheProgram) {
     EXPECT_EQ(rs->value(u"Pass"_qs).toString(), u"True"_qs);
     EXPECT_EQ(rs->value(u"TestByQA"_qs).toString(), w().TxtH[kTesterBox]->text());
     EXPECT_EQ(rs->value(u"MaxV"_qs).toString(), u"20"_qs);
+}
+
+TEST_F(PrintWindow, PrintingTwiceKeepsBothPdfsAndShowsWhereTheSecondWent) {
+    runTask(run.frm().CmdPrint_Click());
+    ASSERT_EQ(pdfFiles().size(), 1);
+    const QString first = pdfFiles()[0];
+    runTask(run.frm().CmdPrint_Click());
+    ASSERT_EQ(pdfFiles().size(), 2);
+    EXPECT_TRUE(pdfFiles().contains(first));
+    const QString second = pdfFiles()[pdfFiles()[0] == first ? 1 : 0];
+    EXPECT_TRUE(second.startsWith(u"Calibration-Report-SN-0042_"_qs));
+    EXPECT_EQ(w().StatusBar1->currentMessage(), u"Report written to "_qs + run.path(second));
+    EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
 TEST_F(PrintWindow, ARefusedPrintWritesNoPdfAndChangesNoRecord) {
@@ -363,7 +389,7 @@ TEST_F(PrintWindow, AReprintWhileBrowsingStoresNothing) {
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{});
     ASSERT_EQ(pdfFiles().size(), 1);
-    EXPECT_TRUE(pdfFiles()[0].startsWith(u"S-1_"_qs));
+    EXPECT_TRUE(pdfFiles()[0].startsWith(u"Calibration-Report-S-1_"_qs));
     EXPECT_EQ(dump(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "calibration_records/calibration_report.h"
+#include "platform/printed_page_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -269,12 +270,12 @@ TEST_F(ReportPageTest, MissingSpotsEndTheReport) {
     EXPECT_THROW(printCalibrationReport(page, none), ReportError);
 }
 
-TEST(ReportPdfNameTest, OnlyLettersDigitsDashesAndUnderscoresOfTheSerialStay) {
+TEST(ReportPrintoutTest, IsNamedAfterTheReportAndTheSerialWhichNamesNoOtherFolder) {
     const QDateTime time(QDate(2024, 5, 17), QTime(14, 3, 9));
-    EXPECT_EQ(reportPdfName(u"SN-0042_a"_qs, time), u"SN-0042_a_20240517-140309.pdf"_qs);
-    EXPECT_EQ(reportPdfName(u"../../etc/passwd"_qs, time),
-              u"______etc_passwd_20240517-140309.pdf"_qs);
-    EXPECT_EQ(reportPdfName(u"a b.c\\d:é"_qs, time), u"a_b_c_d_é_20240517-140309.pdf"_qs);
+    EXPECT_EQ(platform::printoutFileName(reportPrintoutName(u"SN-0042_a"_qs), time),
+              u"Calibration-Report-SN-0042_a_20240517-140309.pdf"_qs);
+    EXPECT_EQ(platform::printoutFileName(reportPrintoutName(u"../../etc/passwd"_qs), time),
+              u"Calibration-Report-______etc_passwd_20240517-140309.pdf"_qs);
 }
 
 } // namespace

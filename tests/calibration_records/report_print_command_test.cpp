@@ -91,8 +91,8 @@ public:
             break;
         }
         return std::make_unique<platform::PrinterPage>(
-            QDir(pdfFolder).filePath(
-                reportPdfName(name, QDateTime(QDate(2024, 5, 17), QTime(9, 0)))),
+            QDir(pdfFolder).filePath(platform::printoutFileName(
+                reportPrintoutName(name), QDateTime(QDate(2024, 5, 17), QTime(9, 0)))),
             platform::PrinterPage::Output::Pdf);
     }
     QCoro::Task<bool> letEventsRun() override {
@@ -196,7 +196,7 @@ TEST_F(ReportPrintCommandTest, ThePdfPathGoesToTheStatusBar) {
     host.pdfFolder = dir.path();
     host.report.serial = u"../x y"_qs;
     EXPECT_EQ(click(), PrintOutcome::Printed);
-    EXPECT_EQ(pdfFiles(), QStringList{u"___x_y_20240517-090000.pdf"_qs});
+    EXPECT_EQ(pdfFiles(), QStringList{u"Calibration-Report-___x-y_20240517-090000.pdf"_qs});
     EXPECT_EQ(host.statuses,
               QStringList{u"Report written to "_qs + dir.filePath(pdfFiles().value(0))});
     EXPECT_EQ(host.messages, QStringList{});

@@ -87,8 +87,8 @@ public:
         ASSERT_TRUE(run.launch());
         area = calibration_records::testAreaOf(run.frm());
         ASSERT_TRUE(area);
-        area->records().setReportPageFactory([](const QString& path) {
-            return std::make_unique<platform::PrinterPage>(path,
+        area->records().setReportPageFactory([](const platform::PdfPrintout& printout) {
+            return std::make_unique<platform::PrinterPage>(printout,
                                                            platform::PrinterPage::Output::Pdf);
         });
         FrmMainWindow& w = run.window();
@@ -130,7 +130,8 @@ public:
             ADD_FAILURE() << "PDF files: " << pdfs.join(", ").toStdString();
             return {};
         }
-        EXPECT_TRUE(pdfs[0].startsWith(kSerial + u'_'));
+        EXPECT_TRUE(pdfs[0].startsWith(QStringLiteral("Calibration-Report-") + kSerial + u'_'))
+            << pdfs[0].toStdString();
         QString text = records_test::popplerOutput(
             QStringLiteral("pdftotext"), {QStringLiteral("-layout"), run.path(pdfs[0]), "-"});
         return text;

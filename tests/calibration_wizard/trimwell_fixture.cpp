@@ -69,6 +69,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
     settings.folder = options.subfolder.isEmpty() ? folder.path()
                                                   : QDir(folder.path()).filePath(options.subfolder);
     settings.databasePassword = QStringLiteral("test-password");
+    settings.printoutFolder = folder.path();
     if (options.timeFactor > 1)
         clock_ = std::make_unique<RacingClock>(options.timeFactor);
     program_ = std::make_unique<TrimwellProgram>(

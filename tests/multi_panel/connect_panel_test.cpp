@@ -203,6 +203,42 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
     EXPECT_TRUE(stored()["00"].connect);
 }
 
+// The first steps the README gives, on the supplies of ./run.sh and a fresh database.
+TEST_F(ConnectPanelTest, TheReadmesFirstStepsShowRunShsThreeSupplies) {
+    start({{"00:20V/10A,v=12.0,i=1.5,load=10,out=on", "05:60V/3.3A", "13:40V/5A,uvl=41"}});
+    openMulti();
+    // A fresh roster has every address out of the roster: the panel opens empty.
+    EXPECT_EQ(statusPanel(8).trimmed(), "Connect:0");
+    EXPECT_EQ(statusPanel(9).trimmed(), "Visible:0");
+    for (QFrame* thumbnail : window().TS)
+        EXPECT_FALSE(thumbnail->isVisibleTo(&window()));
+
+    // The connect set-up, "AutoScan Connect", a Visible mark for each answering address, "Close".
+    openGrid();
+    ASSERT_EQ(grid().rowCount(), 32);
+    window().CmdAutoScan->click();
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            return frames().filter("GMAX").size() >= 32 + 3 &&
+                   window().cursor().shape() == Qt::ArrowCursor;
+        },
+        60s));
+    for (int address = 0; address < 32; ++address) {
+        const bool answers = address == 0 || address == 5 || address == 13;
+        EXPECT_EQ(cells().text(address + 1, ConnectGrid::Connect), answers ? "Y" : "") << address;
+        if (answers)
+            clickCell(address + 1, ConnectGrid::Visible);
+    }
+    window().CmdOKConnect->click();
+    EXPECT_FALSE(window().PBC->isVisible());
+    EXPECT_EQ(statusPanel(8).trimmed(), "Connect:3");
+    EXPECT_EQ(statusPanel(9).trimmed(), "Visible:3");
+    for (int address = 0; address < 32; ++address)
+        EXPECT_EQ(window().TS[std::size_t(address)]->isVisibleTo(&window()),
+                  address == 0 || address == 5 || address == 13)
+            << address;
+}
+
 TEST_F(ConnectPanelTest, LayoutFollowsTheWindowWhileTheGridIsOpen) {
     open();
     openGrid();

@@ -6,6 +6,7 @@
 #include "multi_fixture.h"
 
 #include "multi_panel/out_put_frm.h"
+#include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
 #include "shell/def_module.h"
 
@@ -89,7 +90,9 @@ TEST_F(GroupFilePanelTest, ExportWritesTheChosenSuppliesWithAForcedExtension) {
                     .hasMatch())
         << dialogs.fileDialogs()[0].directory.toStdString();
 
-    // No to the overwrite question leaves the old file as it was; a cancel writes nothing.
+    // No to the overwrite question leaves the old file as it was; a cancel writes nothing. The
+    // file is picked in the real save dialog, which asks no question of its own.
+    dialogs.useRealSaveDialog();
     write(path("data.2007/log.xls"), "old bytes\r\n");
     dialogs.choosePath(path("data.2007/log.xls"));
     dialogs.answer(platform::Answer::No);
@@ -195,6 +198,31 @@ TEST_F(GroupFilePanelTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(panelState(), before);
 }
 
+TEST_F(GroupFilePanelTest, PrintingTwiceWithoutAPrinterKeepsBothPdfsAndShowsWhereEachWent) {
+    open();
+    multi->printedPage = [](const platform::PdfPrintout& printout) {
+        return std::make_unique<platform::PrinterPage>(printout,
+                                                       platform::PrinterPage::Output::Pdf);
+    };
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        dialogs.answer(platform::Answer::Ok);
+        multi->PrintGroupLog();
+        const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), print);
+        for (const QString& pdf : pdfs)
+            EXPECT_TRUE(pdf.startsWith("Group-Log_")) << pdf.toStdString();
+        ASSERT_EQ(dialogs.texts().size(), print);
+        const QString shown = dialogs.texts().back();
+        EXPECT_TRUE(shown.startsWith("No printer is installed: the page has been saved as the PDF "
+                                     "file \"" +
+                                     folder.path()))
+            << shown.toStdString();
+        EXPECT_TRUE(QFile::exists(shown.section('"', 1, 1)));
+    }
+    EXPECT_NE(dialogs.texts()[0], dialogs.texts()[1]);
+}
+
 TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     open();
     DefModule::LogTableName = "G1";
@@ -203,7 +231,7 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     ASSERT_EQ(statusPanel(10), "View:Table");
     ASSERT_FALSE(polling());
     int pages = 0;
-    multi->printedPage = [&pages] {
+    multi->printedPage = [&pages](const platform::PdfPrintout&) {
         ++pages;
         return std::make_unique<platform::RecordingPage>();
     };

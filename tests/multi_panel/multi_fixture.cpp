@@ -28,6 +28,7 @@ void MultiPanelTest::start(const std::optional<std::vector<std::string>>& suppli
     shell::ProgramSettings& settings = shell::programSettings();
     settings.folder = path;
     settings.databasePassword = QStringLiteral("multi-test");
+    settings.printoutFolder = path;
     settings.languageMenuOn = false;
 
     MDIFrm::Options options;

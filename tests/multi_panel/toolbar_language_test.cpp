@@ -10,10 +10,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +105,46 @@ TEST_F(ToolbarTest, SetUpPanelsCoverTheMatrixWhileTheirButtonIsPressed) {
     EXPECT_FALSE(w.button(16)->isEnabled());
     EXPECT_EQ(multi->state.Supply[4].Samples[0][0], multi_panel::kEndOfHistory);
     EXPECT_TRUE(multi->TimerGETD.isActive());
+}
+
+TEST_F(ToolbarTest, EveryButtonShowsItsOwnPictureAndItsTooltip) {
+    MultiFrmWindow& w = window();
+    const std::pair<int, const char*> buttons[] = {
+        {2, "Show Digital"},
+        {3, "Show Log"},
+        {4, "Show Digital and Log"},
+        {6, "Single Alleyway Display"},
+        {7, "Multi Alleyway Display"},
+        {9, "Multi Power Suppply Connect Setup"},
+        {10, "Log Thumbnails Setup"},
+        {12, "Save Log"},
+        {13, "Delete Log"},
+        {14, "Export to .xls file"},
+        {15, "Open .xls file"},
+        {16, "Colse file Log of xls type"},
+        {17, "Print Log"},
+    };
+    std::vector<std::pair<int, QImage>> pictures;
+    for (const auto& [button, tip] : buttons) {
+        SCOPED_TRACE(button);
+        QAction* action = w.button(button);
+        EXPECT_EQ(action->toolTip(), tip);
+        ASSERT_FALSE(action->icon().isNull());
+        // The button shows its picture, not a text, and names itself by its tooltip.
+        const auto* face = qobject_cast<QToolButton*>(w.Toolbar1->widgetForAction(action));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(face->accessibleName().isEmpty() ? face->text() : face->accessibleName(), tip);
+        pictures.emplace_back(button, action->icon().pixmap(32, 32).toImage());
+    }
+    // No two buttons look alike.
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i].second, pictures[j].second)
+                << "buttons " << pictures[i].first << " and " << pictures[j].first;
+    // The separators show nothing.
+    for (int separator : {1, 5, 8, 11})
+        EXPECT_TRUE(w.button(separator)->isSeparator()) << separator;
 }
 
 TEST_F(ToolbarTest, TextsComeFromMStrAsPlainTextAndStatusPanelsKeepTheirValues) {

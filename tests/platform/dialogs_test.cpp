@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -138,6 +140,24 @@ TEST(QtDialogs, MessageWaitsForTheUsersButton) {
     QtDialogs real;
     EXPECT_EQ(real.message(nullptr, "Overwrite?", "VKT", Buttons::YesNoCancel), Answer::No);
     EXPECT_NE(seen, nullptr);
+}
+
+TEST(QtDialogs, TheSaveDialogLeavesTheOverwriteQuestionToTheProgram) {
+    // A file that exists, picked in the real save dialog: the dialog asks nothing itself, since
+    // the program asks its own question next.
+    QTemporaryDir folder;
+    const QString existing = folder.filePath("log.xls");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old bytes");
+    file.close();
+    ScriptedDialogs scripted;
+    scripted.useRealSaveDialog();
+    scripted.choosePath(existing);
+    EXPECT_EQ(scripted.saveFile(nullptr, "Save", "log.xls", "Excel (*.xls)"), existing);
+    EXPECT_EQ(scripted.texts().join('|').toStdString(), "") << "the dialog's own question";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old bytes");
 }
 
 TEST(QtDialogs, AParentDeletedUnderItsOwnMessageGivesTheClosedBoxAnswer) {

@@ -1,8 +1,11 @@
 #include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -196,6 +199,61 @@ TEST_F(PrinterPageTest, FallsBackToThePdfFileWithoutAPrinter) {
     PrinterPage page(pdf);
     const bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
     EXPECT_EQ(page.pdfPath(), noPrinter ? pdf : QString());
+}
+
+TEST(PrintoutFileName, IsWhatWasPrintedAndWhenWithNothingThatNamesAnotherFolder) {
+    const QDateTime when(QDate(2024, 5, 17), QTime(14, 3, 9));
+    const struct {
+        const char* what;
+        const char* name;
+    } cases[] = {
+        {"Group Log", "Group-Log_20240517-140309.pdf"},
+        {"Internal Timed Program  Run 1 ", "Internal-Timed-Program-Run-1_20240517-140309.pdf"},
+        {"../../etc/passwd", "______etc_passwd_20240517-140309.pdf"},
+        {"a\\b:c*é", "a_b_c_é_20240517-140309.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::printoutFileName(QString::fromUtf8(c.what), when),
+                  QString::fromUtf8(c.name))
+            << c.what;
+}
+
+TEST_F(PrinterPageTest, EachPrintoutIsANewFileAndNoneIsWrittenOver) {
+    const platform::PdfPrintout printout{dir.filePath(QStringLiteral("printouts")),
+                                         QStringLiteral("Group Log")};
+    // Three printouts, the first name taken by an earlier file: all kept, the earlier untouched,
+    // each named after what was printed (several in one second get a number).
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(QDir().mkpath(printout.folder));
+    const QString earlier =
+        QDir(printout.folder).filePath(platform::printoutFileName(printout.what, now));
+    QFile taken(earlier);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("earlier");
+    taken.close();
+    QStringList written;
+    for (int i = 0; i < 3; ++i) {
+        PrinterPage page(printout, PrinterPage::Output::Pdf);
+        EXPECT_EQ(page.pdfPath(), QString()) << "the file is chosen when the document ends";
+        drawSample(page);
+        ASSERT_TRUE(page.endDoc());
+        written << page.pdfPath();
+        QFile file(page.pdfPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.pdfPath().toStdString();
+        EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+        EXPECT_TRUE(QFileInfo(page.pdfPath()).fileName().startsWith(QStringLiteral("Group-Log_")));
+    }
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), 3);
+    EXPECT_FALSE(written.contains(earlier));
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "earlier");
+    EXPECT_EQ(QDir(printout.folder).entryList(QDir::Files).size(), 4);
+
+    // An aborted printout leaves no file.
+    PrinterPage aborted(printout, PrinterPage::Output::Pdf);
+    drawSample(aborted);
+    aborted.abortDoc();
+    EXPECT_EQ(QDir(printout.folder).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(PrinterPageTest, AnUnwritablePdfFailsQuietly) {

@@ -31,6 +31,7 @@ protected:
         shell::ProgramSettings& settings = shell::programSettings();
         settings.folder = folder.path();
         settings.databasePassword = kPassword;
+        settings.printoutFolder = folder.path();
         settings.languageMenuOn = false;
         MStr.Run = QStringLiteral("left over from an earlier test");
         DefModule::CommPortNo = 9;

@@ -23,6 +23,7 @@ void PanelTest::start(const std::vector<std::string>& supplies) {
     shell::ProgramSettings& settings = shell::programSettings();
     settings.folder = folder.path();
     settings.databasePassword = QStringLiteral("panel-test");
+    settings.printoutFolder = folder.path();
     settings.languageMenuOn = false;
 
     MDIFrm::Options options;

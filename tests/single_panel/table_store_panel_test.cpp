@@ -3,6 +3,7 @@
 
 #include "grid_panel.h"
 
+#include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
 #include "shell/def_module.h"
 #include "table_store/table_saving.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -369,6 +371,69 @@ TEST_F(TableStorePanelTest, ExportAndImportThroughTheToolbar) {
     QFile again(folder.filePath("again.xls"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll().endsWith("0\t5500\t500\r\n6\t6500\t750\r\n"));
+}
+
+TEST_F(TableStorePanelTest, AnExportOverAnExistingFileAsksOnceAndNoKeepsTheFile) {
+    start({"07:40V/5A"});
+    openSingle();
+    chooseAddress(7);
+    ASSERT_TRUE(panel->state.Connected);
+    // The file is picked in the real save dialog: the only question is the program's.
+    dialogs.useRealSaveDialog();
+    const QByteArray old = "old bytes\r\n\xE9";
+    for (const int page : {kProgramPage, kLogPage}) {
+        SCOPED_TRACE(page);
+        showPage(page);
+        const QString existing = folder.filePath(QStringLiteral("page%1.xls").arg(page));
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        dialogs.clearRecord();
+        dialogs.choosePath(existing);
+        dialogs.answer(Answer::No);
+        press(2);
+        EXPECT_EQ(dialogs.texts().join('|'),
+                  QStringLiteral("File 'page%1.xls' already exist. Overwrte it ?").arg(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+        // Yes replaces it, still with the one question.
+        dialogs.clearRecord();
+        dialogs.choosePath(existing);
+        dialogs.answer(Answer::Yes);
+        press(2);
+        EXPECT_EQ(dialogs.texts().size(), 1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), old);
+    }
+}
+
+TEST_F(TableStorePanelTest, PrintingTwiceWithoutAPrinterKeepsBothPdfsAndShowsWhereEachWent) {
+    start({"00:40V/5A"});
+    storeStep(0, "1234500530");
+    openSingle();
+    panel->printPages = [](const platform::PdfPrintout& printout) {
+        return std::make_unique<platform::PrinterPage>(printout,
+                                                       platform::PrinterPage::Output::Pdf);
+    };
+    showPage(kProgramPage);
+    type(kProgramPage, "Run1");
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        dialogs.answer(Answer::Ok);
+        press(5);
+        const QStringList pdfs = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), print);
+        for (const QString& pdf : pdfs)
+            EXPECT_TRUE(pdf.startsWith("Internal-Timed-Program-Run1_")) << pdf.toStdString();
+        const QString shown = dialogs.texts().back();
+        EXPECT_TRUE(shown.startsWith("No printer is installed: the page has been saved as the PDF "
+                                     "file \"" +
+                                     folder.path()))
+            << shown.toStdString();
+        EXPECT_TRUE(QFile::exists(shown.section('"', 1, 1)));
+    }
 }
 
 TEST_F(TableStorePanelTest, PrintsGoToThePageOfThePageShown) {

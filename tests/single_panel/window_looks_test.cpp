@@ -11,15 +11,13 @@
 #include "single_panel/window_layout.h"
 
 #include "tests/support/shown_texts.h"
+#include "tests/support/window_looks.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -90,15 +88,10 @@ protected:
     QRect inWindow(const QWidget* control) {
         return QRect(control->mapTo(&window(), QPoint(0, 0)), control->size());
     }
-
-    static QString pictureFolder() {
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/window_looks");
-    }
 };
 
 TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheStatusBarAtTheBottom) {
     openConnected();
-    ASSERT_TRUE(QDir().mkpath(pictureFolder()));
     MainFrmWindow& w = window();
 
     for (const Size& size : kSizes) {
@@ -108,8 +101,7 @@ TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheSta
                 QStringLiteral("%1_%2_%3").arg(page).arg(kPageNames[page]).arg(size.name);
             SCOPED_TRACE(view.toStdString());
             showPage(page);
-            EXPECT_TRUE(w.grab().save(pictureFolder() + QStringLiteral("/") + view +
-                                      QStringLiteral(".png")));
+            EXPECT_TRUE(test_support::keepPicture(&w, QStringLiteral("window_looks"), view));
 
             // The status bar lies along the bottom edge, the window's full width (at the minimum
             // size that is its design place); nothing else stands on it.
@@ -129,35 +121,9 @@ TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheSta
                 }
             }
 
-            // Every text whole in its control, under no other control and over no other label.
-            const std::vector<ShownText> texts = test_support::shownTexts(&w);
-            for (const ShownText& t : texts) {
-                EXPECT_TRUE(t.fits()) << t.describe();
-                const QWidget* over = test_support::controlOver(t, &w);
-                EXPECT_TRUE(over == nullptr)
-                    << t.describe() << " runs into " << over->metaObject()->className() << " "
-                    << over->objectName().toStdString();
-            }
-            for (size_t i = 0; i < texts.size(); ++i)
-                for (size_t j = i + 1; j < texts.size(); ++j) {
-                    const ShownText &a = texts[i], &b = texts[j];
-                    if (test_support::isLabel(a) && test_support::isLabel(b)) {
-                        EXPECT_FALSE(a.letters.intersects(b.letters))
-                            << a.describe() << " over " << b.describe();
-                    }
-                }
-
-            // A toolbar shows every button, none folded away behind its extension.
-            for (const QToolBar* bar : w.findChildren<QToolBar*>()) {
-                if (!bar->isVisibleTo(&w))
-                    continue;
-                for (QAction* action : bar->actions()) {
-                    const QWidget* button = bar->widgetForAction(action);
-                    EXPECT_TRUE(button && button->isVisibleTo(&w))
-                        << bar->objectName().toStdString() << " button "
-                        << action->objectName().toStdString();
-                }
-            }
+            // Every text whole in its control, under no other control and over no other label;
+            // every toolbar button shown.
+            test_support::expectLooksRight(&w, view);
         }
     }
 }

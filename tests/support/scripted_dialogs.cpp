@@ -1,5 +1,14 @@
 #include "tests/support/scripted_dialogs.h"
 
+#include "platform/qt_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace test_support {
@@ -75,9 +84,54 @@ QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString&
     return chosenPath(FileDialog{false, title, directory, filter});
 }
 
-QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& suggested,
+namespace {
+constexpr int kGiveUpTicks = 2000; // of 5 ms each at least; the dialog needs a few
+} // namespace
+
+QString ScriptedDialogs::saveFile(QWidget* parent, const QString& title, const QString& suggested,
                                   const QString& filter) {
-    return chosenPath(FileDialog{true, title, suggested, filter});
+    const QString path = chosenPath(FileDialog{true, title, suggested, filter});
+    if (!realSaveDialog_ || path.isEmpty())
+        return path;
+    // The program's own save dialog, in which the path is picked as a person picks it: the
+    // name chosen, then Save pressed. A question the dialog asks by itself is recorded with the
+    // program's messages and answered Yes, so the dialog goes on.
+    bool picked = false;
+    int ticks = 0;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A dialog that does not go however it is answered: give up rather than hang the run.
+        if (++ticks == kGiveUpTicks && modal) {
+            ADD_FAILURE() << "the save dialog did not close: " << modal->metaObject()->className();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages_.append({box->text(), box->windowTitle(), platform::Buttons::YesNo,
+                              platform::Icon::Question});
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                QMetaObject::invokeMethod(yes, &QAbstractButton::click, Qt::QueuedConnection);
+            return;
+        }
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !picked) {
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!buttons)
+                return;
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    picked = true;
+                    dialog->selectFile(path);
+                    // Pressed once this tick has ended: a question the press raises waits in a
+                    // loop of its own, where the next ticks answer it.
+                    QMetaObject::invokeMethod(button, &QAbstractButton::click,
+                                              Qt::QueuedConnection);
+                    return;
+                }
+        }
+    });
+    person.start(5);
+    return platform::QtDialogs().saveFile(parent, title, suggested, filter);
 }
 
 } // namespace test_support

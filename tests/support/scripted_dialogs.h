@@ -36,6 +36,10 @@ public:
     // dialog with no scripted path fails the test and is cancelled.
     void choosePath(const QString& next) { paths_.append(next); }
 
+    // Save dialogs from now on are the program's real ones, in which the scripted path is picked;
+    // a question the dialog asks by itself is recorded among the messages (and answered Yes).
+    void useRealSaveDialog() { realSaveDialog_ = true; }
+
     const QList<Message>& messages() const { return messages_; }
     QStringList texts() const;
     const QList<FileDialog>& fileDialogs() const { return fileDialogs_; }
@@ -57,13 +61,13 @@ private:
     QStringList paths_;
     QList<Message> messages_;
     QList<FileDialog> fileDialogs_;
+    bool realSaveDialog_ = false;
 };
 
 // Makes `dialogs` the program's dialogs while it lives:
 //     ScriptedDialogs dialogs;
 //     UseDialogs use(dialogs);
-// Kept apart from ScriptedDialogs and inline, so that test_support needs no link to platform:
-// the test executable, which links it, provides platform::setDialogs.
+// Kept apart from ScriptedDialogs and inline.
 class UseDialogs {
 public:
     explicit UseDialogs(platform::Dialogs& dialogs) : dialogs_(dialogs) {

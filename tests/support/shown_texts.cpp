@@ -1,10 +1,13 @@
 #include "tests/support/shown_texts.h"
 
+#include "platform/fitted_text.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace test_support {
@@ -38,6 +42,8 @@ public:
             addButton(button);
         else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
             addLineEdit(edit);
+        else if (const auto* box = qobject_cast<const QGroupBox*>(w))
+            addGroupBox(box);
         else if (const auto* combo = qobject_cast<const QComboBox*>(w))
             addComboBox(combo);
         else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
@@ -85,27 +91,37 @@ private:
     }
 
     // The letters of `text` set in `area` (local to `w`) with this alignment: the advance width
-    // placed as aligned, and the glyphs' ink from top to bottom around the baseline.
+    // placed as aligned, less the blanks at either end, which show nothing, and the glyphs' ink
+    // from top to bottom around the baseline.
     QRect lettersIn(const QWidget* w, const QFontMetrics& fm, const QString& text,
                     Qt::Alignment alignment, const QRect& area) const {
         // A line edit keeps a pixel for its cursor after the text; without it, it scrolls.
         const int cursor = qobject_cast<const QLineEdit*>(w) ? 1 : 0;
         const QSize box(fm.horizontalAdvance(text) + cursor, fm.height());
         const QRect placed = QStyle::alignedRect(w->layoutDirection(), alignment, box, area);
+        const QString trimmed = text.trimmed();
+        const int lead = fm.horizontalAdvance(text.left(text.indexOf(trimmed)));
         const QRect ink = fm.tightBoundingRect(text);
         const int baseline = placed.top() + fm.ascent();
-        return inWindow(w, QRect(placed.left(), baseline + ink.top(), box.width(), ink.height()));
+        return inWindow(w, QRect(placed.left() + lead, baseline + ink.top(),
+                                 fm.horizontalAdvance(trimmed) + cursor, ink.height()));
     }
 
     void add(const QWidget* w, const QString& where, const QString& text, Qt::Alignment alignment,
-             const QRect& area, const QRect& clipTo) {
-        if (text.isEmpty())
+             const QRect& area, const QRect& clipTo, const QFont& font, bool scrolls = false) {
+        if (text.trimmed().isEmpty())
             return;
         const QRect room = inWindowClipped(w, area.intersected(clipTo));
         if (room.isEmpty()) // wholly cut off: nothing of it shows
             return;
-        texts.push_back(
-            {w, where, text, lettersIn(w, w->fontMetrics(), text, alignment, area), room});
+        QRect letters = lettersIn(w, QFontMetrics(font), text, alignment, area);
+        if (scrolls) // what shows of it is its start, as far as the box reaches
+            letters.setRight(std::min(letters.right(), room.right()));
+        texts.push_back({w, where, text, letters, room, scrolls});
+    }
+    void add(const QWidget* w, const QString& where, const QString& text, Qt::Alignment alignment,
+             const QRect& area, const QRect& clipTo) {
+        add(w, where, text, alignment, area, clipTo, w->font());
     }
 
     void addLabel(const QLabel* label) {
@@ -123,13 +139,19 @@ private:
             if (a & Qt::AlignRight)
                 area.setRight(area.right() - indent);
         }
-        add(label, nameOf(label), label->text(), label->alignment(), area, label->rect());
+        const auto* fitted = dynamic_cast<const platform::FittedLabel*>(label);
+        add(label, nameOf(label), label->text(), label->alignment(), area, label->rect(),
+            fitted ? fitted->shownFont() : label->font());
     }
 
     void addButton(const QAbstractButton* button) {
         QStyle* style = button->style();
         QRect area;
         Qt::Alignment alignment = Qt::AlignCenter;
+        if (const auto* wrapping = dynamic_cast<const platform::WrappingButton*>(button)) {
+            addWrappingButton(wrapping);
+            return;
+        }
         if (const auto* push = qobject_cast<const QPushButton*>(button)) {
             QStyleOptionButton opt;
             opt.initFrom(push);
@@ -157,6 +179,34 @@ private:
         add(button, nameOf(button), button->text(), alignment, area, button->rect());
     }
 
+    // A caption wrapped onto lines: the letters are the lines' bounding rectangle.
+    void addWrappingButton(const platform::WrappingButton* button) {
+        if (button->text().trimmed().isEmpty())
+            return;
+        const QRect area = button->captionRect();
+        const QRect room = inWindowClipped(button, area);
+        if (room.isEmpty())
+            return;
+        const QRect letters =
+            QFontMetrics(button->shownFont())
+                .boundingRect(area, platform::WrappingButton::kCaptionFlags, button->text());
+        texts.push_back({button, nameOf(button), button->text(), inWindow(button, letters), room});
+    }
+
+    void addGroupBox(const QGroupBox* box) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(box);
+        opt.text = box->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+        // The title stands on the frame's top edge, within the frame's side edges.
+        const QRect area(label.left(), label.top(), box->width() - 2 * label.left(),
+                         label.height());
+        add(box, nameOf(box) + QStringLiteral(" title"), box->title(),
+            Qt::AlignLeft | Qt::AlignVCenter, area, box->rect());
+    }
+
     void addLineEdit(const QLineEdit* edit) {
         if (edit->echoMode() != QLineEdit::Normal)
             return;
@@ -168,8 +218,15 @@ private:
         QRect area = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
         area = area.marginsRemoved(edit->textMargins());
         area.adjust(kLineEditHMargin, kLineEditVMargin, -kLineEditHMargin, -kLineEditVMargin);
+        // A box the operator types into scrolls through a text longer than it can show at the
+        // smallest readable size; it shows the text's start.
+        QFont smallest = edit->font();
+        smallest.setPointSizeF(platform::kSmallestTextPoints);
+        const bool scrolls =
+            !edit->isReadOnly() && platform::letterWidth(smallest, edit->text()) + 1 > area.width();
         add(edit, nameOf(edit), edit->text(),
-            QStyle::visualAlignment(Qt::LeftToRight, edit->alignment()), area, edit->rect());
+            QStyle::visualAlignment(Qt::LeftToRight, edit->alignment()), area, edit->rect(),
+            edit->font(), scrolls);
     }
 
     void addComboBox(const QComboBox* combo) {
@@ -224,8 +281,10 @@ private:
                 model->headerData(logical, header->orientation(), Qt::TextAlignmentRole);
             const Qt::Alignment alignment =
                 align.isValid() ? Qt::Alignment(align.toInt()) : header->defaultAlignment();
+            const QVariant font = model->headerData(logical, header->orientation(), Qt::FontRole);
             add(port, nameOf(header) + QStringLiteral(" section %1").arg(logical), text, alignment,
-                section.adjusted(margin, 0, -margin, 0), port->rect());
+                section.adjusted(margin, 0, -margin, 0), port->rect(),
+                font.isValid() ? font.value<QFont>() : header->font());
         }
     }
 
@@ -245,9 +304,11 @@ private:
                 const QVariant align = index.data(Qt::TextAlignmentRole);
                 const Qt::Alignment alignment = align.isValid() ? Qt::Alignment(align.toInt())
                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
+                const QVariant font = index.data(Qt::FontRole);
                 add(port, nameOf(view) + QStringLiteral(" cell %1,%2").arg(row).arg(col),
                     index.data(Qt::DisplayRole).toString(), alignment,
-                    cell.adjusted(margin, 0, -margin, 0), port->rect());
+                    cell.adjusted(margin, 0, -margin, 0), port->rect(),
+                    font.isValid() ? font.value<QFont>() : view->font());
             }
     }
 
@@ -271,6 +332,30 @@ std::vector<ShownText> shownTexts(const QWidget* window) {
     return std::move(collector.texts);
 }
 
+namespace {
+
+// Whether `upper` is drawn over `lower`: of the two branches below their nearest common
+// container, the one made later (the later child) lies on top.
+bool stackedAbove(const QWidget* upper, const QWidget* lower) {
+    std::vector<const QWidget*> lowerChain;
+    for (const QWidget* w = lower; w; w = w->parentWidget())
+        lowerChain.push_back(w);
+    const QWidget* upperChild = upper;
+    for (const QWidget* w = upper->parentWidget(); w; upperChild = w, w = w->parentWidget()) {
+        const auto at = std::find(lowerChain.begin(), lowerChain.end(), w);
+        if (at == lowerChain.end())
+            continue;
+        if (at == lowerChain.begin())
+            return true; // `lower` contains `upper`
+        const QWidget* lowerChild = *(at - 1);
+        const QObjectList& children = w->children();
+        return children.indexOf(upperChild) > children.indexOf(lowerChild);
+    }
+    return false;
+}
+
+} // namespace
+
 const QWidget* controlOver(const ShownText& text, const QWidget* window) {
     const auto related = [&](const QWidget* other) {
         return other == text.control || other->isAncestorOf(text.control) ||
@@ -289,10 +374,16 @@ const QWidget* controlOver(const ShownText& text, const QWidget* window) {
             if (found || !widget || widget->isWindow() || !widget->isVisibleTo(window))
                 continue;
             // A transparent label covers nothing but its letters, which the texts' own overlap
-            // check compares.
+            // check compares. A text may stand wholly on a control below its own, as on a
+            // background, but not run over its edge.
             const auto* label = qobject_cast<const QLabel*>(widget);
             const bool transparent = label && !label->autoFillBackground();
-            if (!related(widget) && !transparent && shownArea(widget).intersects(text.letters)) {
+            const QRect area = shownArea(widget);
+            const bool runsInto =
+                stackedAbove(widget, text.control)
+                    ? area.intersects(text.letters)
+                    : area.intersects(text.letters) && !area.contains(text.letters);
+            if (!related(widget) && !transparent && runsInto) {
                 found = widget;
                 return;
             }

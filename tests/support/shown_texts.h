@@ -26,8 +26,14 @@ struct ShownText {
     // The part of the control where its text can show: the control's text area (inside its
     // frame, margins and indicator), cut by every container it stands in.
     QRect room;
+    // A box's text that the operator scrolls through: longer than the box shows even at the
+    // smallest readable size. Only its height has to fit.
+    bool scrolls = false;
 
-    bool fits() const { return room.contains(letters); }
+    bool fits() const {
+        return scrolls ? letters.top() >= room.top() && letters.bottom() <= room.bottom()
+                       : room.contains(letters);
+    }
     // The control, the text and both rectangles, for messages.
     std::string describe() const;
 };
@@ -42,7 +48,8 @@ bool isLabel(const ShownText& text);
 
 // A visible control inside `window` whose shown area the text's letters run into (a control
 // that is not the text's own, nor one it stands in, nor one standing in it; labels without a
-// background of their own cover nothing); nullptr if none.
+// background of their own cover nothing): one drawn over the text, or one below it whose edge the
+// text crosses; nullptr if none.
 const QWidget* controlOver(const ShownText& text, const QWidget* window);
 
 } // namespace test_support
