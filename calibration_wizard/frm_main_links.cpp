@@ -40,20 +40,20 @@ QCoro::Task<QString> FrmMain::SupplyExchange(const protocol::Result<protocol::Re
 }
 
 QCoro::Task<float> FrmMain::MeterQuery(QString command, int count, float timeoutSeconds) {
-    float result = kNoMeterReading;
     const supply_session::OpeningToken opening = opening_;
     if (!opening->live())
-        co_return result;
+        co_return kNoMeterReading;
     platform::SerialLine::ExchangeOptions options;
     options.abandoned = [opening] { return !opening->live(); };
+    MeterReads reads;
     const platform::SerialLine::FurtherReads further{
-        kMeterFurtherReads, [this, opening, &result](const QByteArray& read) {
-            result = nextMeterResult(result, read);
+        kMeterFurtherReads, [this, opening, &reads](const QByteArray& read) {
+            const float result = reads.take(read);
             return !meterResultFinal(result) && !(opening->live() && state.RunFailed);
         }};
     co_await links_.meter.exchange(command.toLatin1() + '\n', count, secondsToMs(timeoutSeconds),
                                    std::move(options), further);
-    co_return opening->live() ? result : kNoMeterReading;
+    co_return opening->live() ? reads.result() : kNoMeterReading;
 }
 
 QCoro::Task<> FrmMain::Delay(float seconds) {
