@@ -132,21 +132,27 @@ QCoro::Task<> FrmMain::CmbEqPort_Click() {
     line.open();
 }
 
-FrmMain::PortListLock::PortListLock(FrmMain& frm) : frm_(&frm) {
-    ++frm.lockedSteps_;
-    frm.updatePortListsEnabled();
+FrmMain::ProcedureUnderWay::ProcedureUnderWay(FrmMain& frm, SupplyProcedure procedure)
+    : frm_(&frm), procedure_(procedure) {
+    ++(procedure == SupplyProcedure::Step ? frm.stepsUnderWay_ : frm.editorTransfers_);
+    frm.updateProcedureControls();
 }
 
-FrmMain::PortListLock::~PortListLock() {
+FrmMain::ProcedureUnderWay::~ProcedureUnderWay() {
     if (!frm_)
         return;
-    --frm_->lockedSteps_;
-    frm_->updatePortListsEnabled();
+    --(procedure_ == SupplyProcedure::Step ? frm_->stepsUnderWay_ : frm_->editorTransfers_);
+    frm_->updateProcedureControls();
 }
 
-void FrmMain::updatePortListsEnabled() {
+void FrmMain::updateProcedureControls() {
+    const bool idle = stepsUnderWay_ == 0 && editorTransfers_ == 0;
     if (FrmMainView* v = view())
-        v->setPortListsEnabled(lockedSteps_ == 0);
+        v->setPortListsEnabled(idle);
+    if (EepromEditorView* e = editorView()) {
+        e->setEditorButtonsEnabled(idle);
+        e->setEditorCheckEnabled(stepsUnderWay_ == 0);
+    }
 }
 
 } // namespace calibration_wizard
