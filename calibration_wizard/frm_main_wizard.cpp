@@ -37,7 +37,7 @@ void FrmMain::showInstructionLines(const std::vector<PanelLine>& lines) {
 }
 
 QCoro::Task<> FrmMain::Command1_Click(int index) {
-    // The step buttons wait for no editor transfer: they do nothing while one runs.
+    // While an EEPROM editor transfer has the supply, the step buttons do nothing.
     if (editorTransferUnderWay())
         co_return;
     state.FailureMessage.clear();

@@ -1,7 +1,9 @@
 // The meter query's read loop against the emulated multimeter under each of its faults: the
 // reading the loop gives, or none where a read only continued a reply that was no number. The
 // query's time-out runs on a manual clock, so it passes exactly when the test says: after the
-// meter's answer (or its line) has been seen, never while a slow machine still delivers it.
+// meter's answer (or its line) has been seen, never while a slow machine still delivers it. The
+// meter answers all at once, but for the stalls its faults ask for, so what each read takes does
+// not depend on how fast the test runs either.
 
 #include "emulators/meter_faults.h"
 #include "platform/clock.h"
@@ -45,13 +47,13 @@ TEST(MeterReadLoop, TheReadingOfEachMeterFault) {
         TimeOut timeOut;
         float result;
     } cases[] = {
-        // The voltage run awaits 14 of the 17 characters: "+1.23000000E+0" reads as 1.23.
-        {"a reading", "", TimeOut::Never, 1.23f},
-        {"negative", "negative", TimeOut::Never, 1.23f},
-        {"offset", "offset=0.5", TimeOut::Never, 1.28f},
-        {"gain", "gain=0.1", TimeOut::Never, 1.353f},
-        {"late within the time-out", "late=50", TimeOut::Never, 1.23f},
-        {"split within the time-out", "split=6/50", TimeOut::Never, 1.23f},
+        // The voltage run awaits 14 of the 17 characters; they come together.
+        {"a reading", "", TimeOut::Never, 12.3f},
+        {"negative", "negative", TimeOut::Never, 12.3f},
+        {"offset", "offset=0.5", TimeOut::Never, 12.8f},
+        {"gain", "gain=0.1", TimeOut::Never, 13.53f},
+        {"late within the time-out", "late=50", TimeOut::Never, 12.3f},
+        {"split within the time-out", "split=6/50", TimeOut::Never, 12.3f},
         {"silence", "silence", TimeOut::AfterLine, -1.0f},
         {"late beyond the time-out", "late=600000", TimeOut::AfterLine, -1.0f},
         {"zero, then nothing", "zero", TimeOut::AfterAnswer, -1.0f},
@@ -72,6 +74,7 @@ TEST(MeterReadLoop, TheReadingOfEachMeterFault) {
         FrmMain& frm = run.frm();
         frm.Comm2().setComNumber(2);
         frm.state.RunFailed = false;
+        run.bench().meter().setPacing(false);
         run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
         InstalledManualClock manual;
 
