@@ -5,12 +5,15 @@
 #include "panel_fixture.h"
 
 #include "emulators/fault_plan.h"
+#include "platform/clock.h"
 #include "platform/detached_task.h"
+#include "platform/scope_guard.h"
 #include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -20,31 +23,31 @@ using namespace std::chrono_literals;
 struct FrameCloseCase {
     const char* name;
     const char* word; // the exchange the close lands in: its frame has reached the supply
-    bool endsSession; // SESS has been acknowledged by then
 };
 
 void PrintTo(const FrameCloseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FrameClose : public PanelTest, public ::testing::WithParamInterface<FrameCloseCase> {
+// The frame with the single panel opening on a fresh line.
+class FrameClose : public PanelTest {
 protected:
     // Opens the panel on a fresh line whose supply answers `word` as `fault` says, and presses
-    // the frame's close box as soon as that frame has reached the supply; returns the frames
-    // the supply received once the program has ended.
-    QStringList closeDuring(const std::string& fault) {
-        const FrameCloseCase& c = GetParam();
+    // the frame's close box as soon as that frame has reached the supply (on a busy machine the
+    // close may land in a later exchange). Returns the frames the supply received once the
+    // program has ended.
+    QStringList closeDuring(const QString& word, const std::string& fault) {
         TearDown();
         endedWith.reset();
         panel = nullptr;
         start({"00:40V/5A"});
-        line->supply(0).setFaults(emulators::parseFaultPlan(fault + ",only=" + c.word));
+        line->supply(0).setFaults(emulators::parseFaultPlan(fault + ",only=" + word.toStdString()));
         frame->show();
         platform::startDetached("MnuSC_S_Click", frame->MnuSC_S_Click());
-        const QString word = QString::fromLatin1(c.word);
         const bool reached = test_support::waitUntil([&] {
             const QStringList sent = frames();
-            return !sent.isEmpty() && sent.back().startsWith(word);
+            return std::any_of(sent.begin(), sent.end(),
+                               [&](const QString& f) { return f.startsWith(word); });
         });
         EXPECT_TRUE(reached) << frames().join(' ').toStdString();
         if (!reached)
@@ -62,7 +65,10 @@ protected:
     }
 };
 
-TEST_P(FrameClose, EndsTheSessionLastOnceSessWasAcknowledged) {
+class FrameCloseAfterSess : public FrameClose,
+                            public ::testing::WithParamInterface<FrameCloseCase> {};
+
+TEST_P(FrameCloseAfterSess, EndsTheSessionLast) {
     // The connect sequence's time-outs ten times longer, so that a loaded machine does not move
     // the close past the exchange it is meant for.
     const test_support::SlowedClock slowed;
@@ -71,24 +77,29 @@ TEST_P(FrameClose, EndsTheSessionLastOnceSessWasAcknowledged) {
     // while the reply's tail is still on the line.
     for (const char* fault : {"late=500", "none", "late=5", "late=10", "late=20"}) {
         SCOPED_TRACE(fault);
-        const QStringList sent = closeDuring(fault);
+        const QStringList sent = closeDuring(QString::fromLatin1(GetParam().word), fault);
         if (sent.isEmpty())
             continue;
-        if (GetParam().endsSession) {
-            EXPECT_EQ(sent.back(), "ENDS00") << sent.join(' ').toStdString();
-            EXPECT_EQ(sent.count("ENDS00"), 1);
-        } else {
-            EXPECT_FALSE(sent.contains("ENDS00")) << sent.join(' ').toStdString();
-        }
+        EXPECT_EQ(sent.back(), "ENDS00") << sent.join(' ').toStdString();
+        EXPECT_EQ(sent.count("ENDS00"), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ClosingTheFrame, FrameClose,
-                         ::testing::Values(FrameCloseCase{"AtGetp", "GETP", true},
-                                           FrameCloseCase{"AtGetm", "GETM", true},
-                                           FrameCloseCase{"AtGeep", "GEEP", true},
-                                           FrameCloseCase{"AtGets", "GETS", true},
-                                           FrameCloseCase{"AtGovpBeforeSess", "GOVP", false}),
+INSTANTIATE_TEST_SUITE_P(ClosingTheFrame, FrameCloseAfterSess,
+                         ::testing::Values(FrameCloseCase{"AtGetp", "GETP"},
+                                           FrameCloseCase{"AtGetm", "GETM"},
+                                           FrameCloseCase{"AtGeep", "GEEP"},
+                                           FrameCloseCase{"AtGets", "GETS"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Closed while GOVP waits for its reply, before SESS: no ENDS. The exchange's time-out stands
+// still, so SESS cannot go out and be acknowledged before the close, however slow the machine.
+TEST_F(FrameClose, BeforeSessSendsNoEnds) {
+    platform::ManualClock manual;
+    platform::setClock(&manual);
+    const platform::ScopeExit restore([] { platform::setClock(nullptr); });
+    const QStringList sent = closeDuring(QStringLiteral("GOVP"), "silence");
+    EXPECT_EQ(sent, QStringList({"GMAX00", "GOVP00"}));
+}
 
 } // namespace
