@@ -9,6 +9,7 @@
 #include "calibration_wizard/header_rules.h"
 #include "emulators/fault_plan.h"
 #include "emulators/supply_config.h"
+#include "platform/clock.h"
 #include "tests/calibration_wizard/row_writes.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
 #include "tests/support/scripted_dialogs.h"
@@ -149,6 +150,35 @@ public:
     test_support::UseDialogs use{dialogs};
 };
 
+// The exchanges' clock: time stands still while it is held; released, it jumps an hour on (every
+// time-out waiting meanwhile has passed) and runs again.
+class HoldableClock : public platform::Clock {
+public:
+    HoldableClock() { platform::setClock(this); }
+    ~HoldableClock() override { platform::setClock(nullptr); }
+    HoldableClock(const HoldableClock&) = delete;
+    HoldableClock& operator=(const HoldableClock&) = delete;
+
+    time_point now() const override {
+        return held_ ? frozen_ : std::chrono::steady_clock::now() + shift_;
+    }
+    void hold() {
+        frozen_ = now();
+        held_ = true;
+    }
+    void release() {
+        if (!held_)
+            return;
+        shift_ = frozen_ + std::chrono::hours(1) - std::chrono::steady_clock::now();
+        held_ = false;
+    }
+
+private:
+    bool held_ = false;
+    time_point frozen_;
+    std::chrono::steady_clock::duration shift_{};
+};
+
 struct ProcedureCase {
     const char* name;
     const char* faults; // the supply's during the procedure
@@ -156,6 +186,10 @@ struct ProcedureCase {
     std::function<QCoro::Task<>(FrmMain&)> start;
     // Shows that the procedure is under way and has gone some way.
     std::function<bool(Station&)> underWay;
+    // The exchanges' time-outs stand still until the editor has been pressed: the exchange the
+    // supply leaves unanswered holds the procedure until then.
+    bool heldUntilPressed = false;
+    const char* failure = ""; // the failure text the procedure ends with
 };
 
 TEST(SupplyProcedure, TheEditorWaitsForEveryWalkDefineAndVerification) {
@@ -171,7 +205,7 @@ TEST(SupplyProcedure, TheEditorWaitsForEveryWalkDefineAndVerification) {
         // Its fourth VOLT gets no answer: the walk ends with "Cal.V failed !".
         {"a walk that fails", "silence,only=VOLT,after=3", false,
          [](FrmMain& f) { return f.CalibrateVoltageTable(); },
-         [](Station& s) { return framesOfWord(s.run, "VOLT") >= 4; }},
+         [](Station& s) { return framesOfWord(s.run, "VOLT") >= 4; }, true, "Cal.V failed !"},
     };
     for (const ProcedureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,11 +217,16 @@ TEST(SupplyProcedure, TheEditorWaitsForEveryWalkDefineAndVerification) {
             station.run.bus().supply(0).setLoad(emulators::kShuntOhms);
         if (*c.faults)
             station.run.bus().supply(0).setFaults(emulators::parseFaultPlan(c.faults));
+        HoldableClock clock;
+        if (c.heldUntilPressed)
+            clock.hold();
         auto procedure = c.start(frm);
         ASSERT_FALSE(procedure.isReady());
         ASSERT_TRUE(waitUntil([&] { return c.underWay(station); }, 20s));
         station.pressTheEditor();
+        clock.release();
         runTask(std::move(procedure), 60s);
+        EXPECT_EQ(frm.state.FailureMessage, QString::fromLatin1(c.failure));
         station.expectNoEditorTraffic();
         station.expectTheEditorUsable();
     }
@@ -229,7 +268,7 @@ TEST(SupplyProcedure, TheStepsWaitForAnEditorTransfer) {
     auto write = frm.CmdWrite_Click();
     ASSERT_TRUE(waitUntil([&] { return station.seepCount() >= 2; }));
     ASSERT_FALSE(write.isReady());
-    EXPECT_FALSE(w.CekEEP->isEnabled() && w.CmdWrite->isEnabled()) << "the editor is busy";
+    EXPECT_FALSE(w.CmdWrite->isEnabled()) << "the editor is busy";
     for (int index : {1, 0}) {
         auto press = frm.Command1_Click(index);
         EXPECT_TRUE(press.isReady()) << "button " << index << " does nothing";
