@@ -337,6 +337,9 @@ void FrmMainRecords::loadStoredTest(const QString& serial) {
 }
 
 QCoro::Task<> FrmMainRecords::CmdReadSN_Click() {
+    // An EEPROM editor transfer has the supply: the button does nothing meanwhile.
+    if (frm_.editorTransferUnderWay())
+        co_return;
     co_await frm_.ReadSerialNumber();
 }
 

@@ -302,6 +302,9 @@ void FrmMainTestArea::drawChart(GridKind kind) {
 }
 
 QCoro::Task<> FrmMainTestArea::sendSetting(TestGrid& grid) {
+    // An EEPROM editor transfer has the supply: the double click does nothing meanwhile.
+    if (frm_.editorTransferUnderWay())
+        co_return;
     if (!grid.hasCurrentDataCell() || grid.column() != int(GridColumn::Setting))
         co_return;
     const bool volts = grid.kind() == GridKind::Voltage;

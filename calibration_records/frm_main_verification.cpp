@@ -136,12 +136,14 @@ TestGridView* FrmMainTestArea::gridView(GridKind kind) const {
 }
 
 QCoro::Task<> FrmMainTestArea::VerifyVoltage() {
+    const FrmMain::ProcedureUnderWay verification(frm_, FrmMain::SupplyProcedure::Step);
     attachViews();
     VerificationWindow host(*this);
     co_await verifyVoltage(host);
 }
 
 QCoro::Task<> FrmMainTestArea::VerifyCurrent() {
+    const FrmMain::ProcedureUnderWay verification(frm_, FrmMain::SupplyProcedure::Step);
     attachViews();
     VerificationWindow host(*this);
     co_await verifyCurrent(host);

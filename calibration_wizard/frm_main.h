@@ -109,17 +109,26 @@ public:
     QCoro::Task<> CmbCommPort_Click();
     QCoro::Task<> CmbEqPort_Click();
 
-    // Held while a wizard step or an editor transfer runs: the port lists are disabled meanwhile.
-    class PortListLock {
+    // "A supply procedure is under way": held for as long as a wizard step, a calibration walk,
+    // Define or a verification runs (Step), or one of the EEPROM editor's own transfers
+    // (EditorTransfer), and given back however it ends. The port lists are disabled under
+    // either. Under a step the editor's buttons and CekEEP are disabled too, so that no editor
+    // write puts the stored image over the rows a walk is correcting; under an editor transfer
+    // the step buttons, the grids' Setting double clicks and CmdReadSN do nothing.
+    enum class SupplyProcedure { Step, EditorTransfer };
+    class ProcedureUnderWay {
     public:
-        explicit PortListLock(FrmMain& frm);
-        ~PortListLock();
-        PortListLock(const PortListLock&) = delete;
-        PortListLock& operator=(const PortListLock&) = delete;
+        ProcedureUnderWay(FrmMain& frm, SupplyProcedure procedure);
+        ~ProcedureUnderWay();
+        ProcedureUnderWay(const ProcedureUnderWay&) = delete;
+        ProcedureUnderWay& operator=(const ProcedureUnderWay&) = delete;
 
     private:
         QPointer<FrmMain> frm_;
+        SupplyProcedure procedure_;
     };
+    bool stepUnderWay() const { return stepsUnderWay_ > 0; }
+    bool editorTransferUnderWay() const { return editorTransfers_ > 0; }
 
     // EEPROM rows and the serial number (frm_main_eeprom.cpp). ReadEepromRow reads row
     // state.EepromRow[0] into RowBytes and RowBytesCopy and says whether it did; after four
@@ -205,10 +214,10 @@ public:
     QCoro::Task<> WriteSerialRows();
     QCoro::Task<> WriteBaseData();
 
-    // EEPROM table editor (frm_main_eeprom_editor.cpp). While a transfer runs the editor's
-    // buttons and the port lists are disabled and a second transfer does not start. The table
-    // Write and Clear need an image read from the connected supply since the last port choice
-    // or serial-number change.
+    // EEPROM table editor (frm_main_eeprom_editor.cpp). While a transfer or a step runs
+    // (ProcedureUnderWay) the editor's buttons and the port lists are disabled and no transfer
+    // starts. The table Write and Clear need an image read from the connected supply since the
+    // last port choice or serial-number change.
     QCoro::Task<> CekEEP_Click(bool checked);
     QCoro::Task<> CmdRead_Click();
     void LoadEepromDump(const QString& dump);
@@ -238,7 +247,8 @@ private:
     bool openDatabase(QString* error);
     // Waits until no exchange uses the line; false when the window closes meanwhile.
     QCoro::Task<bool> lineTurn(platform::SerialLine& line);
-    void updatePortListsEnabled();
+    // The port lists, the editor's buttons and CekEEP as the procedures under way allow.
+    void updateProcedureControls();
     void showCurrentLimits();
     // The engine's pieces: the model index fits the identified rating, one walk, one point,
     // and the mode-3 warning of terminals that do not suit the walk.
@@ -258,8 +268,8 @@ private:
     FrmMainView* testView_ = nullptr;
     std::function<void(int)> endProgram_;
     bool unloadStarted_ = false;
-    int portChoice_ = 0;  // each supply-port choice gets the next number
-    int lockedSteps_ = 0; // PortListLocks held
+    int portChoice_ = 0;    // each supply-port choice gets the next number
+    int stepsUnderWay_ = 0; // ProcedureUnderWay held by steps, walks, Define, verifications
 
     // Station-mode steps.
     // Both say whether the press ends with the default pointer (not after the missing-model
@@ -274,7 +284,6 @@ private:
     QPointer<QDialog> report_; // FrmReport, made at its first showing
 
     // EEPROM editor (frm_main_eeprom_editor.cpp).
-    class EditorTransfer;
     void wireEditorControls();
     QCoro::Task<> readEepromImage();
     QCoro::Task<> writeEepromImage();

@@ -70,6 +70,7 @@ public:
         for (QPushButton* b : {w_.CmdRead, w_.CmdWrite, w_.CmdClear, w_.CmdWrite_a_R})
             b->setEnabled(enabled);
     }
+    void setEditorCheckEnabled(bool enabled) override { w_.CekEEP->setEnabled(enabled); }
     void showEepromRows(const std::vector<EepromGridRow>& rows) override {
         const QSignalBlocker block(w_.Grid1);
         w_.Grid1->setRowCount(static_cast<int>(rows.size()));

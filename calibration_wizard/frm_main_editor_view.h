@@ -12,13 +12,16 @@ namespace calibration_wizard {
 // One record of the image as the grid shows it: Add, ED1 to ED4 (empty for a Null field).
 using EepromGridRow = std::array<QString, 5>;
 
-// The editor panel PEEP: Grid1, the buttons and the single-row boxes Text1(0) to Text1(5).
+// The editor panel PEEP: Grid1, the buttons and the single-row boxes Text1(0) to Text1(5); and
+// CekEEP, which shows it.
 class EepromEditorView {
 public:
     virtual ~EepromEditorView() = default;
     virtual void showEditorPanel(bool shown) = 0; // PEEP shown and brought to the front, or hidden
     // CmdRead, CmdWrite, CmdClear and CmdWrite_a_R.
     virtual void setEditorButtonsEnabled(bool enabled) = 0;
+    // CekEEP, the check box that shows the panel.
+    virtual void setEditorCheckEnabled(bool enabled) = 0;
 
     // Grid1: the records in order, and the current one (0-based; -1 none). Showing the rows or
     // moving the current row runs no handler.

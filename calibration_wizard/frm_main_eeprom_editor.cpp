@@ -39,30 +39,6 @@ void tellOperator(FrmMain& frm, const QString& text) {
 
 } // namespace
 
-// Held while the editor talks to the supply: the port lists and the editor's buttons are
-// disabled meanwhile, so no port choice or second transfer cuts in.
-class FrmMain::EditorTransfer {
-public:
-    explicit EditorTransfer(FrmMain& frm) : frm_(&frm), ports_(frm) {
-        if (frm.editorTransfers_++ == 0)
-            if (EepromEditorView* e = frm.editorView())
-                e->setEditorButtonsEnabled(false);
-    }
-    ~EditorTransfer() {
-        if (!frm_)
-            return;
-        if (--frm_->editorTransfers_ == 0)
-            if (EepromEditorView* e = frm_->editorView())
-                e->setEditorButtonsEnabled(true);
-    }
-    EditorTransfer(const EditorTransfer&) = delete;
-    EditorTransfer& operator=(const EditorTransfer&) = delete;
-
-private:
-    QPointer<FrmMain> frm_;
-    PortListLock ports_;
-};
-
 EepromEditorView* FrmMain::editorView() const {
     if (!live())
         return nullptr;
@@ -82,6 +58,9 @@ bool FrmMain::editorImageCurrent() const {
 
 QCoro::Task<> FrmMain::CekEEP_Click(bool checked) {
     const supply_session::OpeningToken opening = opening_;
+    // Disabled while a step runs; the panel stays as it is until the step has ended.
+    if (stepUnderWay())
+        co_return;
     if (checked) {
         if (state.SerialChanged)
             co_await CmdRead_Click();
@@ -99,9 +78,9 @@ QCoro::Task<> FrmMain::CekEEP_Click(bool checked) {
 }
 
 QCoro::Task<> FrmMain::CmdRead_Click() {
-    if (editorTransfers_ > 0 || !Data1)
+    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
         co_return;
-    const EditorTransfer transfer(*this);
+    const ProcedureUnderWay transfer(*this, SupplyProcedure::EditorTransfer);
     co_await readEepromImage();
 }
 
@@ -139,14 +118,14 @@ void FrmMain::LoadEepromDump(const QString& dump) {
 }
 
 QCoro::Task<> FrmMain::CmdClear_Click() {
-    if (editorTransfers_ > 0 || !Data1)
+    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
         co_return;
     if (!editorImageCurrent()) {
         tellOperator(*this, QStringLiteral("The table was not read from the connected supply: "
                                            "read it (Read) before Clear."));
         co_return;
     }
-    const EditorTransfer transfer(*this);
+    const ProcedureUnderWay transfer(*this, SupplyProcedure::EditorTransfer);
     const EepromEditorView* e = editorView();
     const int from = e ? std::max(0, e->currentEepromRow()) : 0;
     platform::db::Error error;
@@ -160,14 +139,14 @@ QCoro::Task<> FrmMain::CmdClear_Click() {
 }
 
 QCoro::Task<> FrmMain::CmdWrite_Click() {
-    if (editorTransfers_ > 0 || !Data1)
+    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
         co_return;
     if (!editorImageCurrent()) {
         tellOperator(*this, QStringLiteral("The table was not read from the connected supply: "
                                            "read it (Read) before Write."));
         co_return;
     }
-    const EditorTransfer transfer(*this);
+    const ProcedureUnderWay transfer(*this, SupplyProcedure::EditorTransfer);
     co_await writeEepromImage();
 }
 
@@ -215,7 +194,7 @@ QCoro::Task<> FrmMain::writeEepromImage() {
 QCoro::Task<> FrmMain::CmdWrite_a_R_Click() {
     const supply_session::OpeningToken opening = opening_;
     EepromEditorView* e = editorView();
-    if (editorTransfers_ > 0 || !e)
+    if (stepUnderWay() || editorTransferUnderWay() || !e)
         co_return;
     const QString rowText = e->rowBoxText(0);
     const auto built = singleRowRequest(
@@ -225,7 +204,7 @@ QCoro::Task<> FrmMain::CmdWrite_a_R_Click() {
         co_return;
     }
     const protocol::Request request = std::get<protocol::Request>(built);
-    const EditorTransfer transfer(*this);
+    const ProcedureUnderWay transfer(*this, SupplyProcedure::EditorTransfer);
     const protocol::CallSite site = protocol::CallSite::CalEditorSeep;
     const protocol::CallSiteInfo& info = protocol::callSite(site);
     for (int attempt = 0; attempt < info.tries; ++attempt) {

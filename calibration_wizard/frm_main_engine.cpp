@@ -108,6 +108,7 @@ QCoro::Task<> FrmMain::CalibrateCurrentTable() {
 
 QCoro::Task<> FrmMain::walkTable(CalTable table) {
     const supply_session::OpeningToken opening = opening_;
+    const ProcedureUnderWay walk(*this, SupplyProcedure::Step);
     const bool voltage = table == CalTable::Voltage;
     if (FrmMainView* v = view()) {
         v->setBusyCursor(true);

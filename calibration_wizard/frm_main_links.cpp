@@ -40,20 +40,20 @@ QCoro::Task<QString> FrmMain::SupplyExchange(const protocol::Result<protocol::Re
 }
 
 QCoro::Task<float> FrmMain::MeterQuery(QString command, int count, float timeoutSeconds) {
-    float result = kNoMeterReading;
     const supply_session::OpeningToken opening = opening_;
     if (!opening->live())
-        co_return result;
+        co_return kNoMeterReading;
     platform::SerialLine::ExchangeOptions options;
     options.abandoned = [opening] { return !opening->live(); };
+    MeterReads reads;
     const platform::SerialLine::FurtherReads further{
-        kMeterFurtherReads, [this, opening, &result](const QByteArray& read) {
-            result = nextMeterResult(result, read);
+        kMeterFurtherReads, [this, opening, &reads](const QByteArray& read) {
+            const float result = reads.take(read);
             return !meterResultFinal(result) && !(opening->live() && state.RunFailed);
         }};
     co_await links_.meter.exchange(command.toLatin1() + '\n', count, secondsToMs(timeoutSeconds),
                                    std::move(options), further);
-    co_return opening->live() ? result : kNoMeterReading;
+    co_return opening->live() ? reads.result() : kNoMeterReading;
 }
 
 QCoro::Task<> FrmMain::Delay(float seconds) {
@@ -132,21 +132,27 @@ QCoro::Task<> FrmMain::CmbEqPort_Click() {
     line.open();
 }
 
-FrmMain::PortListLock::PortListLock(FrmMain& frm) : frm_(&frm) {
-    ++frm.lockedSteps_;
-    frm.updatePortListsEnabled();
+FrmMain::ProcedureUnderWay::ProcedureUnderWay(FrmMain& frm, SupplyProcedure procedure)
+    : frm_(&frm), procedure_(procedure) {
+    ++(procedure == SupplyProcedure::Step ? frm.stepsUnderWay_ : frm.editorTransfers_);
+    frm.updateProcedureControls();
 }
 
-FrmMain::PortListLock::~PortListLock() {
+FrmMain::ProcedureUnderWay::~ProcedureUnderWay() {
     if (!frm_)
         return;
-    --frm_->lockedSteps_;
-    frm_->updatePortListsEnabled();
+    --(procedure_ == SupplyProcedure::Step ? frm_->stepsUnderWay_ : frm_->editorTransfers_);
+    frm_->updateProcedureControls();
 }
 
-void FrmMain::updatePortListsEnabled() {
+void FrmMain::updateProcedureControls() {
+    const bool idle = stepsUnderWay_ == 0 && editorTransfers_ == 0;
     if (FrmMainView* v = view())
-        v->setPortListsEnabled(lockedSteps_ == 0);
+        v->setPortListsEnabled(idle);
+    if (EepromEditorView* e = editorView()) {
+        e->setEditorButtonsEnabled(idle);
+        e->setEditorCheckEnabled(stepsUnderWay_ == 0);
+    }
 }
 
 } // namespace calibration_wizard

@@ -215,6 +215,9 @@ QCoro::Task<bool> FrmMain::nextPressed(StationView& sv, FrmMainView& v) {
         co_return true;
     }
 
+    // The press owns the supply from here: no editor transfer starts between its SOUT and the
+    // step it runs.
+    const ProcedureUnderWay step(*this, SupplyProcedure::Step);
     const NextOutcome next = nextPress(sv.wizardPosition(), state.Mode);
     sv.showWizardPosition(next.position);
     co_await SupplyExchange(Request::sout(protocol::Output::On), CallSite::CalWizardSout);
@@ -290,7 +293,7 @@ QCoro::Task<bool> FrmMain::defineStep() {
 
 QCoro::Task<> FrmMain::DefineDut() {
     const supply_session::OpeningToken opening = opening_;
-    const PortListLock lock(*this);
+    const ProcedureUnderWay define(*this, SupplyProcedure::Step);
     if (StationView* sv = stationView()) {
         WizardPosition p = sv->wizardPosition();
         p.pictures[kDefineStep] = MarkPicture::Hourglass;

@@ -37,6 +37,9 @@ void FrmMain::showInstructionLines(const std::vector<PanelLine>& lines) {
 }
 
 QCoro::Task<> FrmMain::Command1_Click(int index) {
+    // While an EEPROM editor transfer has the supply, the step buttons do nothing.
+    if (editorTransferUnderWay())
+        co_return;
     state.FailureMessage.clear();
     if (state.Mode != StationMode::Wizard) {
         co_await StationCommand1_Click(index);
@@ -62,7 +65,7 @@ QCoro::Task<> FrmMain::wizardCommand() {
     if (caption == u"START  >" || caption == u"NEXT  >") {
         // The step owns the button from the press on: a second press or a port choice while the
         // preparing commands go out would start a second walk on the same line.
-        const PortListLock lock(*this);
+        const ProcedureUnderWay step(*this, SupplyProcedure::Step);
         v->setWizardEnabled(false);
         const bool voltage = caption == u"START  >";
         co_await SupplyExchange(Request::sout(protocol::Output::On), CallSite::CalWizardSout);
@@ -89,7 +92,7 @@ QCoro::Task<> FrmMain::wizardCommand() {
 
 QCoro::Task<> FrmMain::VoltageCalibrationStep() {
     const supply_session::OpeningToken opening = opening_;
-    const PortListLock lock(*this);
+    const ProcedureUnderWay step(*this, SupplyProcedure::Step);
     const auto start = clock_.now();
     const bool wizard = state.Mode == StationMode::Wizard;
     state.VoltPassed = false;
@@ -171,7 +174,7 @@ QCoro::Task<> FrmMain::VoltageCalibrationStep() {
 
 QCoro::Task<> FrmMain::CurrentCalibrationStep() {
     const supply_session::OpeningToken opening = opening_;
-    const PortListLock lock(*this);
+    const ProcedureUnderWay step(*this, SupplyProcedure::Step);
     const auto start = clock_.now();
     const bool wizard = state.Mode == StationMode::Wizard;
     bool onlyRead = false;

@@ -51,4 +51,25 @@ float nextMeterResult(float previous, const QByteArray& read) {
     return previous;
 }
 
+float MeterReads::take(const QByteArray& read) {
+    QByteArray own = read;
+    if (replyOpen_) {
+        const qsizetype end = read.indexOf('\n');
+        if (end < 0) {
+            // All of it continues the reply of an earlier read.
+            result_ = kNoMeterReading;
+            return result_;
+        }
+        own = read.mid(end + 1);
+        replyOpen_ = false;
+    }
+    result_ = nextMeterResult(result_, own);
+    // A reply whose characters reach the end of this read goes on in the next one.
+    qsizetype last = own.size();
+    while (last > 0 && blankOrLineEnd(own[last - 1]) && own[last - 1] != '\n')
+        --last;
+    replyOpen_ = last > 0 && own[last - 1] != '\n';
+    return result_;
+}
+
 } // namespace calibration_wizard

@@ -23,4 +23,22 @@ inline bool meterResultFinal(float result) {
 
 inline constexpr float kNoMeterReading = -1.0f;
 
+// The reads of one meter query, judged together. The query writes its line once and reads up
+// to four times; a read may take only the start of the meter's reply (the voltage run awaits 14
+// of its 17 characters) and a later read the rest, up to the reply's line end. That rest is no
+// reading of its own: the characters of a reply that began in an earlier read count nowhere,
+// and a read that holds nothing else gives no reading (-1), as an empty one does. So the late
+// last digit of a garbled reply ("+1.0X000000E+0", then "1") is not read as 1. What a read
+// holds after the line end that closes such a rest is judged as a read of its own.
+class MeterReads {
+public:
+    // Judges one more read; returns the query's result after it (see nextMeterResult).
+    float take(const QByteArray& read);
+    float result() const { return result_; }
+
+private:
+    float result_ = kNoMeterReading;
+    bool replyOpen_ = false; // the last read ended inside a reply: its line end is still to come
+};
+
 } // namespace calibration_wizard

@@ -64,6 +64,20 @@ std::variant<QByteArray, QString> groupLogFile(const std::array<SupplySlot, kSlo
     return writer.bytes();
 }
 
+std::vector<xls::FreeText> groupLogFreeTexts(const std::array<SupplySlot, kSlots>& supply,
+                                             const std::array<bool, kSlots>& chosen) {
+    std::vector<xls::FreeText> texts;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!chosen[std::size_t(i)])
+            continue;
+        const SupplySlot& slot = supply[std::size_t(i)];
+        const QString supplyName = QString::asprintf("supply %02d", i);
+        texts.push_back({QStringLiteral("the location of ") + supplyName, slot.Location});
+        texts.push_back({QStringLiteral("the description of ") + supplyName, slot.Description});
+    }
+    return texts;
+}
+
 std::variant<LoadedGroup, GroupFileFailure> parseGroupLogFile(const QByteArray& file) {
     xls::XlsRecordReader reader(file);
     const auto type = reader.next();

@@ -2,6 +2,7 @@
 
 #include "multi_panel/loaded_group.h"
 #include "multi_panel/supply_slot.h"
+#include "table_store/xls_exchange.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <variant>
+#include <vector>
 
 // Group-log files: the ".xls" exchange file's data-log blocks, one per chosen supply in address
 // order, written and read with the table store's block writer and record reader (CP1252, CR LF,
@@ -27,6 +29,11 @@ QString offeredGroupFileName(const QDateTime& now);
 std::variant<QByteArray, QString> groupLogFile(const std::array<SupplySlot, kSlots>& supply,
                                                const std::array<bool, kSlots>& chosen,
                                                qint32 interval);
+// The typed texts such a file holds, in file order, named for the export's code-page question:
+// "the location of supply 03", "the description of supply 03", ...
+std::vector<table_store::xls::FreeText>
+groupLogFreeTexts(const std::array<SupplySlot, kSlots>& supply,
+                  const std::array<bool, kSlots>& chosen);
 
 // Why a file was not opened; nothing has changed then.
 struct GroupFileFailure {

@@ -33,13 +33,14 @@ std::array<bool, multi_panel::kSlots> chosenAddresses() {
 void MultiFrm::ExportGroupLogXls() {
     if (!window_)
         return;
-    const auto content = [this]() -> table_store::xls::FileContent {
+    const auto content = [this]() -> table_store::xls::ExportFile {
         setBusyPointer(true);
-        auto made =
-            multi_panel::groupLogFile(state.Supply, chosenAddresses(), state.SamplingInterval);
-        if (auto* bytes = std::get_if<QByteArray>(&made))
-            return std::move(*bytes);
-        return std::get<QString>(made);
+        const std::array<bool, multi_panel::kSlots> chosen = chosenAddresses();
+        auto made = multi_panel::groupLogFile(state.Supply, chosen, state.SamplingInterval);
+        if (auto* failure = std::get_if<QString>(&made))
+            return table_store::xls::FileContent(*failure);
+        return {std::move(std::get<QByteArray>(made)),
+                multi_panel::groupLogFreeTexts(state.Supply, chosen)};
     };
     // The file is written whole through a save file: a failure leaves the old file as it was.
     table_store::xls::exportXlsFile(window_,

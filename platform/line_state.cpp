@@ -50,15 +50,24 @@ LineState::LineState(LineSettings lineSettings)
     });
     // A device that went away (a hang-up, an adapter pulled out) stays readable and fails every
     // read, once per turn of the event loop. Close it so the loop does not spin; the next
-    // exchange tries to open it again. A read that merely found nothing (the input was emptied
-    // after the port reported it readable) leaves the port open. Closed from the event loop, not
-    // inside the port's own signal.
+    // exchange tries to open it again. Closed from the event loop, not inside the port's own
+    // signal.
+    //
+    // A read that merely found nothing (the input was emptied after the port reported it
+    // readable, as when an exchange clears the tail of an earlier reply) leaves the port open.
+    // Qt reports that read as a resource error too (EAGAIN) and stops the port's read
+    // notifications; closing the port then would drop the frame the exchange writes next (the
+    // single panel's ENDS while it unloads), so the notifications are switched on again instead:
+    // setting the buffer size does that.
     QObject::connect(&port_, &QSerialPort::errorOccurred, &context_,
                      [this](QSerialPort::SerialPortError error) {
-                         const bool gone = error == QSerialPort::ResourceError ||
-                                           (error == QSerialPort::ReadError && hungUp());
-                         if (!gone)
+                         if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
                              return;
+                         if (!hungUp()) {
+                             if (error == QSerialPort::ResourceError && port_.isOpen())
+                                 port_.setReadBufferSize(port_.readBufferSize());
+                             return;
+                         }
                          QMetaObject::invokeMethod(
                              &context_,
                              [this] {

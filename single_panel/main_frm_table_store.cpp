@@ -253,26 +253,32 @@ void MainFrm::ExportTableToXls() {
         page, DefModule::SupplyAddress, w.CmbTableName[page]->currentText(), view,
         state.LoadedLogName, QDateTime::currentDateTime(), DialogFileName);
     const QPointer<MainFrmWindow> window = window_;
-    const auto content = [this, window, page, now, loaded]() -> xls::FileContent {
+    const auto content = [this, window, page, now, loaded]() -> xls::ExportFile {
         if (!window)
-            return QStringLiteral("The window has been closed.");
+            return xls::FileContent(QStringLiteral("The window has been closed."));
         const xls::BlockHeading heading{window->CmbAddr->currentText(),
                                         window->TextLocation->text(),
                                         window->TextTableD[page]->text()};
+        const std::vector<xls::FreeText> texts{
+            {QStringLiteral("the location"), heading.location},
+            {QStringLiteral("the description"), heading.description}};
         switch (page) {
         case kProgramPage:
-            return xls::programFile(window->gridP, heading);
+            return {xls::programFile(window->gridP, heading), texts};
         case kExternalPage:
-            return xls::programFile(window->gridE, heading,
-                                    [this](int step) { return outputTicked(step); });
+            return {xls::programFile(window->gridE, heading,
+                                     [this](int step) { return outputTicked(step); }),
+                    texts};
         case kPresetPage:
-            return xls::programFile(window->gridM, heading);
+            return {xls::programFile(window->gridM, heading), texts};
         default:
             if (now)
-                return xls::logFile(heading, &state.LiveLog.values, state.SamplingInterval);
+                return {xls::logFile(heading, &state.LiveLog.values, state.SamplingInterval),
+                        texts};
             if (loaded)
-                return xls::logFile(heading, &state.LoadedLog.values, state.LoadedLogInterval);
-            return xls::logFile(heading, nullptr, 0);
+                return {xls::logFile(heading, &state.LoadedLog.values, state.LoadedLogInterval),
+                        texts};
+            return {xls::logFile(heading, nullptr, 0), texts};
         }
     };
     xls::exportXlsFile(window_, offered, content, &DialogFileName);

@@ -41,6 +41,18 @@ void appendCp1252(QByteArray& bytes, QStringView text) {
     }
 }
 
+int cp1252Losses(QStringView text) {
+    int losses = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        if (c.isSurrogate() || (c != u'?' && byteOf(c.unicode()) == '?'))
+            ++losses;
+    }
+    return losses;
+}
+
 QString fromCp1252(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();

@@ -12,6 +12,9 @@ namespace table_store {
 // A character the code page cannot hold is written as "?".
 QByteArray toCp1252(QStringView text);
 void appendCp1252(QByteArray& bytes, QStringView text);
+// How many characters of a text the code page cannot hold, each of which toCp1252 writes as "?"
+// (a character beyond the first plane counts once).
+int cp1252Losses(QStringView text);
 QString fromCp1252(const QByteArray& bytes);
 
 } // namespace table_store

@@ -1,6 +1,7 @@
 #include "table_store/xls_exchange.h"
 
 #include "platform/dialogs.h"
+#include "table_store/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,29 @@ void tell(QWidget* parent, const QString& text) {
 
 } // namespace
 
+std::optional<QString> codePageQuestion(const std::vector<FreeText>& texts) {
+    QStringList losses;
+    for (const FreeText& text : texts) {
+        const int lost = cp1252Losses(text.text);
+        if (lost > 0)
+            losses << QStringLiteral("%1 %2 of %3")
+                          .arg(lost)
+                          .arg(lost == 1 ? QStringLiteral("character")
+                                         : QStringLiteral("characters"),
+                               text.field);
+    }
+    if (losses.isEmpty())
+        return std::nullopt;
+    const QString last = losses.takeLast();
+    const QString which = losses.isEmpty()
+                              ? last
+                              : losses.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return which + QStringLiteral(" cannot be written in this file's code page and will be "
+                                  "written as \"?\". Export anyway?");
+}
+
 ExportResult exportXlsFile(QWidget* parent, const QString& offered,
-                           const std::function<FileContent()>& content, QString* dialogName,
+                           const std::function<ExportFile()>& make, QString* dialogName,
                            QString* written) {
     const QString chosen = platform::dialogs().chooseSaveFile(parent, QString(), offered, kFilter);
     if (chosen.isEmpty())
@@ -34,12 +56,19 @@ ExportResult exportXlsFile(QWidget* parent, const QString& offered,
         if (answer != platform::Answer::Yes)
             return ExportResult::Declined;
     }
-    const FileContent made = content();
-    if (const auto* failure = std::get_if<QString>(&made)) {
+    const ExportFile made = make();
+    if (const auto* failure = std::get_if<QString>(&made.content)) {
         tell(parent, *failure);
         return ExportResult::Failed;
     }
-    const QByteArray& bytes = std::get<QByteArray>(made);
+    // The format's code page is fixed: what it cannot hold is lost, so the operator decides.
+    if (const std::optional<QString> question = codePageQuestion(made.texts)) {
+        const platform::Answer answer =
+            platform::dialogs().message(parent, *question, QString(), platform::Buttons::YesNo);
+        if (answer != platform::Answer::Yes)
+            return ExportResult::Declined;
+    }
+    const QByteArray& bytes = std::get<QByteArray>(made.content);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         tell(parent,

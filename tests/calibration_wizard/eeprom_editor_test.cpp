@@ -306,6 +306,7 @@ class RecordedEditor : public EepromEditorView {
 public:
     void showEditorPanel(bool) override {}
     void setEditorButtonsEnabled(bool) override {}
+    void setEditorCheckEnabled(bool) override {}
     void showEepromRows(const std::vector<EepromGridRow>&) override {}
     int currentEepromRow() const override { return -1; }
     void selectEepromRow(int) override {}

@@ -100,9 +100,9 @@ TEST(FakeView, IdentificationAndSerialNumberWithoutAWindow) {
     EXPECT_EQ(view.lines[0], (PanelLine{1513, 100, "Voltage Recalibration", kBoldUnderlined}));
     EXPECT_EQ(view.lines[4], (PanelLine{900, 1240, "START.", kBold}));
 
-    // A PortListLock disables the lists of any view.
+    // A step under way disables the lists of any view.
     {
-        const FrmMain::PortListLock lock(run.frm());
+        const FrmMain::ProcedureUnderWay step(run.frm(), FrmMain::SupplyProcedure::Step);
         EXPECT_FALSE(view.portsEnabled);
     }
     EXPECT_TRUE(view.portsEnabled);

@@ -302,10 +302,10 @@ TEST(PortLists, LockedWhileAStepRunsAndAChoiceAwaitsTheLine) {
     FrmMainWindow& w = run.window();
     FrmMain& frm = run.frm();
     {
-        const FrmMain::PortListLock step(frm);
+        const FrmMain::ProcedureUnderWay step(frm, FrmMain::SupplyProcedure::Step);
         EXPECT_FALSE(w.CmbCommPort->isEnabled());
         EXPECT_FALSE(w.CmbEqPort->isEnabled());
-        { const FrmMain::PortListLock nested(frm); }
+        { const FrmMain::ProcedureUnderWay nested(frm, FrmMain::SupplyProcedure::Step); }
         EXPECT_FALSE(w.CmbCommPort->isEnabled());
     }
     EXPECT_TRUE(w.CmbCommPort->isEnabled());

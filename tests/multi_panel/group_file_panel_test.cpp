@@ -105,6 +105,34 @@ TEST_F(GroupFilePanelTest, ExportWritesTheChosenSuppliesWithAForcedExtension) {
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 
+// A supply's description the files' code page cannot hold whole is asked about once, after the
+// overwrite question: No leaves the old file as it was, Yes writes "?" in its place.
+TEST_F(GroupFilePanelTest, AnExportThatWouldLoseCharactersAsksFirst) {
+    open();
+    multi->state.Supply[7].Description = QString::fromUtf8("€ Ω 漢");
+    write(path("log.xls"), "old bytes\r\n");
+    const QStringList questions = {
+        "File 'log.xls' already exist. Overwrte it ?",
+        "2 characters of the description of supply 07 cannot be written in this file's code page "
+        "and will be written as \"?\". Export anyway?"};
+    dialogs.choosePath(path("log.xls"));
+    dialogs.answer(platform::Answer::Yes);
+    dialogs.answer(platform::Answer::No);
+    multi->ExportGroupLogXls();
+    EXPECT_EQ(dialogs.texts(), questions);
+    EXPECT_EQ(read(path("log.xls")), "old bytes\r\n");
+
+    dialogs.clearRecord();
+    dialogs.choosePath(path("log.xls"));
+    dialogs.answer(platform::Answer::Yes);
+    dialogs.answer(platform::Answer::Yes);
+    multi->ExportGroupLogXls();
+    EXPECT_EQ(dialogs.texts(), questions);
+    EXPECT_TRUE(
+        read(path("log.xls")).contains("Address:07\tLocation:Shelf\tDescription:\x80 ? ?\r\n"));
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     open();
     write(path("group.xls"), golden());

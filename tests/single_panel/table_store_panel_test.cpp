@@ -436,6 +436,37 @@ TEST_F(TableStorePanelTest, PrintingTwiceWithoutAPrinterKeepsBothPdfsAndShowsWhe
     }
 }
 
+// A page's description and the location are written in the files' code page: what it cannot
+// hold is asked about once before the file is written; No writes nothing, Yes writes "?".
+TEST_F(TableStorePanelTest, AnExportThatWouldLoseCharactersAsksFirstOnEveryPage) {
+    start({"00:40V/5A"});
+    openSingle();
+    w().TextLocation->setText(QString::fromUtf8("Halle 3"));
+    for (int page : {kProgramPage, kExternalPage, kPresetPage, kLogPage}) {
+        SCOPED_TRACE(page);
+        showPage(page);
+        w().TextTableD[page]->setText(QString::fromUtf8("€ Ω 漢"));
+        const QString file = folder.filePath(QStringLiteral("page%1.xls").arg(page));
+        dialogs.clearRecord();
+        dialogs.choosePath(file);
+        dialogs.answer(Answer::No);
+        press(2);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{"2 characters of the description cannot be written in this file's "
+                              "code page and will be written as \"?\". Export anyway?"});
+        EXPECT_FALSE(QFile::exists(file));
+
+        dialogs.choosePath(file);
+        dialogs.answer(Answer::Yes);
+        press(2);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], "Address:00\tLocation:Halle 3\tDescription:\x80 ? ?\r");
+    }
+}
+
 TEST_F(TableStorePanelTest, PrintsGoToThePageOfThePageShown) {
     start({"00:40V/5A"});
     storeStep(0, "1234500530");

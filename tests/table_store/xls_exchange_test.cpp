@@ -112,6 +112,56 @@ TEST(XlsNumbers, TheCodePageHoldsEveryByteAndMarksWhatItCannotHold) {
     EXPECT_EQ(fromCp1252("\x80\x9F\xFF"), QString::fromUtf8("€Ÿÿ"));
 }
 
+// The question before an export that would write characters as "?": how many of which typed
+// texts the code page cannot hold, and none when it holds them all.
+TEST(XlsCodePage, TheQuestionCountsWhatEachTextLoses) {
+    const QString tail =
+        QStringLiteral(" cannot be written in this file's code page and will be written as \"?\". "
+                       "Export anyway?");
+    const struct {
+        const char* name;
+        std::vector<FreeText> texts;
+        QString question; // empty: none asked
+    } cases[] = {
+        {"every character held",
+         {{"the location", QString::fromUtf8("Halle 3, Gerät ÿ")},
+          {"the description", QString::fromUtf8("€ „x“ ?")}},
+         {}},
+        {"two of the description",
+         {{"the location", "Lab"}, {"the description", QString::fromUtf8("€ Ω 漢")}},
+         "2 characters of the description" + tail},
+        {"one beyond the first plane counts once",
+         {{"the description", QString::fromUtf8("ok 😀")}},
+         "1 character of the description" + tail},
+        {"two fields",
+         {{"the location", QString::fromUtf8("Ω")}, {"the description", QString::fromUtf8("漢字")}},
+         "1 character of the location and 2 characters of the description" + tail},
+        {"three fields",
+         {{"the location of supply 03", QString::fromUtf8("Ω")},
+          {"the description of supply 03", "plain"},
+          {"the location of supply 07", QString::fromUtf8("Ωμ")},
+          {"the description of supply 07", QString::fromUtf8("漢")}},
+         "1 character of the location of supply 03, 2 characters of the location of supply 07 and "
+         "1 character of the description of supply 07" +
+             tail},
+        {"an unpaired surrogate",
+         {{"the description", QString(QChar(0xD800))}},
+         "1 character of the description" + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lost = 0;
+        for (const FreeText& text : c.texts) {
+            lost += cp1252Losses(text.text);
+            EXPECT_EQ(toCp1252(text.text).count('?') - text.text.count(u'?'),
+                      cp1252Losses(text.text))
+                << "each loss is one \"?\" in the file";
+        }
+        EXPECT_EQ(codePageQuestion(c.texts).value_or(QString()), c.question);
+        EXPECT_EQ(lost == 0, c.question.isEmpty());
+    }
+}
+
 struct ReaderCase {
     const char* name;
     QByteArray file;
@@ -505,6 +555,44 @@ TEST_F(XlsDialogsTest, AFailedExportLeavesNoFileOrTheOldOneUnchanged) {
               ExportResult::Failed);
     EXPECT_TRUE(dialogs.texts().back().startsWith("The file \""));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"old.xls"}));
+}
+
+// Characters the code page cannot hold are asked about once, after the overwrite question: No
+// leaves no file or the old one as it was, Yes writes them as "?".
+TEST_F(XlsDialogsTest, AnExportThatLosesCharactersAsksFirst) {
+    const QString description = QString::fromUtf8("€ Ω 漢");
+    const auto make = [&] {
+        XlsWriter writer;
+        writer.line(addressLine("00", "Lab", description));
+        return ExportFile(FileContent(writer.bytes()),
+                          {{"the location", "Lab"}, {"the description", description}});
+    };
+    const QString question =
+        "2 characters of the description cannot be written in this file's code page and will be "
+        "written as \"?\". Export anyway?";
+
+    dialogs.choosePath(path("fresh.xls"));
+    dialogs.answer(platform::Answer::No);
+    EXPECT_EQ(exportXlsFile(nullptr, "x.xls", make, &dialogName), ExportResult::Declined);
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(dialogs.messages().back().buttons, platform::Buttons::YesNo);
+    EXPECT_FALSE(QFile::exists(path("fresh.xls")));
+
+    writeFile("old.xls", "old bytes");
+    for (const platform::Answer second : {platform::Answer::No, platform::Answer::Yes}) {
+        dialogs.clearRecord();
+        dialogs.choosePath(path("old.xls"));
+        dialogs.answer(platform::Answer::Yes); // overwrite
+        dialogs.answer(second);
+        const bool yes = second == platform::Answer::Yes;
+        EXPECT_EQ(exportXlsFile(nullptr, "x.xls", make, &dialogName),
+                  yes ? ExportResult::Written : ExportResult::Declined);
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList({"File 'old.xls' already exist. Overwrte it ?", question}));
+        EXPECT_EQ(readFile("old.xls"),
+                  yes ? QByteArray("Address:00\tLocation:Lab\tDescription:\x80 ? ?\r\n")
+                      : QByteArray("old bytes"));
+    }
 }
 
 TEST_F(XlsDialogsTest, TheImportReadsTheChosenFileWhole) {
