@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -25,48 +24,26 @@ steady_clock::duration quietTimeFor(const LineSettings& settings) {
     return kQuietCharacters * character + kDeliveryAllowance;
 }
 
-// Whatever the device was left with by an earlier user, the line carries bytes unchanged: no CR
-// to LF translation, no echo, no special characters. Qt's own timing settings are kept.
-void makeRaw(int fd) {
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0)
-        return;
-    const cc_t minimum = tio.c_cc[VMIN];
-    const cc_t time = tio.c_cc[VTIME];
-    ::cfmakeraw(&tio);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cc[VMIN] = minimum;
-    tio.c_cc[VTIME] = time;
-    ::tcsetattr(fd, TCSANOW, &tio);
-}
-
 } // namespace
 
 LineState::LineState(LineSettings lineSettings)
     : settings(lineSettings), quietTime_(quietTimeFor(lineSettings)) {
-    QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] {
+    QObject::connect(&port_, &TtyPort::readyRead, &context_, [this] {
         markActivity();
         notifyAll();
     });
     // A device that went away (a hang-up, an adapter pulled out) stays readable and fails every
-    // read, once per turn of the event loop. Close it so the loop does not spin; the next
-    // exchange tries to open it again. A read that merely found nothing (the input was emptied
-    // after the port reported it readable) leaves the port open. Closed from the event loop, not
-    // inside the port's own signal.
-    QObject::connect(&port_, &QSerialPort::errorOccurred, &context_,
-                     [this](QSerialPort::SerialPortError error) {
-                         const bool gone = error == QSerialPort::ResourceError ||
-                                           (error == QSerialPort::ReadError && hungUp());
-                         if (!gone)
-                             return;
-                         QMetaObject::invokeMethod(
-                             &context_,
-                             [this] {
-                                 close();
-                                 notifyAll();
-                             },
-                             Qt::QueuedConnection);
-                     });
+    // read. Close it so the loop does not spin; the next exchange tries to open it again. Closed
+    // from the event loop, not inside the port's own signal.
+    QObject::connect(&port_, &TtyPort::gone, &context_, [this] {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                close();
+                notifyAll();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 LineState::~LineState() = default;
@@ -76,18 +53,9 @@ bool LineState::open() {
         return true;
     if (path.isEmpty())
         return false;
-    port_.setPortName(path);
-    port_.setBaudRate(settings.baud);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    port_.setReadBufferSize(settings.receiveBufferSize);
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(path, settings.baud, settings.stopBits, settings.receiveBufferSize))
         return false;
-    makeRaw(port_.handle());
-    termios tio{};
-    wakeAt_ = ::tcgetattr(port_.handle(), &tio) == 0 ? tio.c_cc[VMIN] : 0;
+    wakeAt_ = 0;    // the port opens reporting every character
     markActivity(); // what was on the wire before the port opened is unknown
     return true;
 }
@@ -101,7 +69,7 @@ void LineState::close() {
 void LineState::wakeAt(int characters) {
     // In non-canonical mode without an inter-character timer, the terminal reports input to
     // poll() only once VMIN characters are there; reads on the non-blocking port still return
-    // whatever waits. Qt opens the port with VMIN 0.
+    // whatever waits. The port opens with VMIN 0.
     const int wanted = std::clamp(characters, 0, 255);
     if (!port_.isOpen() || wanted == wakeAt_)
         return;
@@ -114,18 +82,11 @@ void LineState::wakeAt(int characters) {
 }
 
 void LineState::takeWaiting() {
-    int queued = 0;
-    if (port_.isOpen() && ::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0)
-        port_.waitForReadyRead(0);
+    port_.takeWaiting();
 }
 
 int LineState::waitingCount() const {
     return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0;
-}
-
-bool LineState::hungUp() const {
-    pollfd fd{static_cast<int>(port_.handle()), POLLIN, 0};
-    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool LineState::anythingPending() const {
@@ -140,23 +101,20 @@ void LineState::clearInput() {
         return;
     if (anythingPending())
         markActivity();
-    port_.clear(QSerialPort::Input);
+    port_.clearInput();
 }
 
 void LineState::clearBuffers() {
     if (!port_.isOpen())
         return;
     clearInput();
-    port_.clear(QSerialPort::Output);
+    port_.clearOutput();
 }
 
 bool LineState::write(const QByteArray& data) {
     if (!port_.isOpen() || data.size() > settings.sendBufferSize)
         return false;
-    if (port_.write(data) != data.size())
-        return false;
-    port_.flush(); // hand the frame to the device now, not at the next turn of the event loop
-    return true;
+    return port_.write(data);
 }
 
 QByteArray LineState::readAll() {

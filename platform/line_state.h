@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/serial_line.h"
+#include "platform/tty_port.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <chrono>
@@ -98,11 +98,10 @@ public:
 
 private:
     bool anythingPending() const;
-    bool hungUp() const;
     void forget(Wait* wait);
 
     QObject context_; // receives the posted resumptions; lives exactly as long as the state
-    QSerialPort port_;
+    TtyPort port_;
     std::deque<Ticket> queue_;
     Ticket nextTicket_ = 0;
     std::vector<Wait*> waits_;
