@@ -89,17 +89,22 @@ int LineState::waitingCount() const {
     return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0;
 }
 
-bool LineState::anythingPending() const {
+bool LineState::deviceHoldsInput() const {
     int queued = 0;
-    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0)
-        queued = 0;
-    return port_.bytesAvailable() > 0 || queued > 0;
+    return ::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0;
+}
+
+bool LineState::anythingPending() const {
+    return port_.bytesAvailable() > 0 || deviceHoldsInput();
 }
 
 void LineState::clearInput() {
     if (!port_.isOpen())
         return;
-    if (anythingPending())
+    // Characters the device still holds may be arriving right now. Those already taken into the
+    // buffer were counted as activity when they came: a tail that arrived long ago does not make
+    // the line look busy.
+    if (deviceHoldsInput())
         markActivity();
     port_.clearInput();
 }

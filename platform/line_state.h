@@ -98,6 +98,7 @@ public:
 
 private:
     bool anythingPending() const;
+    bool deviceHoldsInput() const;
     void forget(Wait* wait);
 
     QObject context_; // receives the posted resumptions; lives exactly as long as the state

@@ -305,6 +305,19 @@ INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
                                            TailCase{"PacedClosingThePort", kCharacter, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tail that came in long ago lies in the receive buffer when the next exchange empties it; it
+// must not count as a character arriving now, or every exchange after a reply read short would
+// first wait out the quiet time.
+TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
+    PtyResponder device(pty, always(Reply{"OK\r", 0us, kCharacter}));
+    EXPECT_EQ(runTask(line.exchange("VOLT\r", 2, 1s)), "OK");
+    ASSERT_TRUE(waitUntil([&] { return line.waitingCount() == 1; })) << "the CR";
+    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    line.clearBuffers();
+    EXPECT_EQ(line.waitingCount(), 0);
+    EXPECT_LE(line.quietLeft(), 0ms);
+}
+
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
     PtyResponder device(pty, [](const QByteArray& frame) {
         return std::optional<Reply>(Reply{"R:" + frame, 20ms});
