@@ -67,8 +67,7 @@ QCoro::Task<> FrmMain::Delay(float seconds) {
             co_await state.waker.next(milliseconds(0));
             co_return;
         }
-        const auto left = ceil<milliseconds>(end - clock_.now());
-        co_await state.waker.next(std::max(left, milliseconds(1)));
+        co_await state.waker.next(end - clock_.now());
         if (!opening->live() || state.RunFailed)
             co_return;
     }
