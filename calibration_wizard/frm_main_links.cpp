@@ -59,6 +59,8 @@ QCoro::Task<float> FrmMain::MeterQuery(QString command, int count, float timeout
 QCoro::Task<> FrmMain::Delay(float seconds) {
     const supply_session::OpeningToken opening = opening_;
     const auto end = clock_.now() + secondsToMs(seconds);
+    if (pauseObserver_)
+        pauseObserver_(state.RunFailed ? 0.0f : seconds);
     while (clock_.now() < end) {
         if (!opening->live())
             co_return;
