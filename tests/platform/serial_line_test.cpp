@@ -309,8 +309,10 @@ INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
 // must not count as a character arriving now, or every exchange after a reply read short would
 // first wait out the quiet time.
 TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
-    PtyResponder device(pty, always(Reply{"OK\r", 0us, kCharacter}));
+    PtyResponder device(pty, always(Reply{"OK", 0us, kCharacter}));
     EXPECT_EQ(runTask(line.exchange("VOLT\r", 2, 1s)), "OK");
+    // The reply's CR comes in after the exchange has taken what it awaited.
+    ASSERT_TRUE(pty.send("\r"));
     ASSERT_TRUE(waitUntil([&] { return line.waitingCount() == 1; })) << "the CR";
     ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
     line.clearBuffers();
