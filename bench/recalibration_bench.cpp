@@ -2,6 +2,9 @@
 // 9600 baud: the voltage walk with the terminals open, then the current walk with them on the
 // shunt, every calibration point outside its band once and corrected by one pass.
 //
+// First the pauses: how late FrmMain.Delay and MainFrm.Delay end a 0.1 s pause, against a bare
+// sleep in the same rounds (goal: the median within 1 ms of the bare sleep's).
+//
 // Per walk it prints the program's time over a bare client's (bare_client.h): the same frames,
 // the same pauses, against the same emulator, right after the program's walk in the same run
 // (goal at most 1.02), and, for reference, the time over the protocol minimum: per exchange the
@@ -18,6 +21,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "emulators/supply_bus.h"
 #include "emulators/supply_config.h"
+#include "platform/clock.h"
 #include "platform/serial_line.h"
 #include "protocol/call_sites.h"
 #include "supply_session/supply_session.h"
@@ -27,12 +31,15 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -43,6 +50,8 @@ using protocol::CallSite;
 constexpr auto kAnswerDelay = microseconds(2000);
 constexpr nanoseconds kCharacterTime{1'041'667}; // 10 bits at 9600 baud
 constexpr double kGoal = 1.02;                   // over the bare client
+constexpr int kPauseRounds = 40;
+constexpr double kPauseGoalMs = 1; // a pause's lateness over a bare sleep's
 
 void runToEnd(QCoro::Task<> task) {
     QEventLoop loop;
@@ -170,6 +179,37 @@ WalkResult measureWalk(FrmMain& frm, emulators::SupplyBus& bus, bool voltage) {
             points,  counts.seep};
 }
 
+// How late a pause of 0.1 s ends, in ms, the median of `rounds`: FrmMain::Delay (the walks'
+// pauses), platform::delay (the single-supply panel's MainFrm.Delay) and a bare sleep, taken in
+// turn so that the machine's load falls on all three alike.
+struct Overshoots {
+    double frmMain = 0, panel = 0, bare = 0;
+};
+Overshoots pauseOvershoots(FrmMain& frm, int rounds) {
+    constexpr auto kPause = milliseconds(100);
+    std::vector<double> frmMain, panel, bare;
+    const auto late = [&](steady_clock::time_point start) {
+        return duration<double, std::milli>(steady_clock::now() - start - kPause).count();
+    };
+    for (int k = 0; k < rounds; ++k) {
+        auto start = steady_clock::now();
+        const timespec pause{0, long(nanoseconds(kPause).count())};
+        ::clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
+        bare.push_back(late(start));
+        start = steady_clock::now();
+        runToEnd(frm.Delay(0.1f));
+        frmMain.push_back(late(start));
+        start = steady_clock::now();
+        runToEnd(platform::delay(kPause));
+        panel.push_back(late(start));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    return {median(frmMain), median(panel), median(bare)};
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -209,10 +249,20 @@ int main(int argc, char* argv[]) {
     std::printf("Recalibration of the 20 V / 10 A model, paced both ways at 9600 baud, answer "
                 "delay %lld us; load average %s\n",
                 static_cast<long long>(kAnswerDelay.count()), bench_program::loadAverage().c_str());
+    frm.state.RunFailed = false;
+    const Overshoots overshoots = pauseOvershoots(frm, kPauseRounds);
+    const bool pausesOnTime = overshoots.frmMain - overshoots.bare <= kPauseGoalMs &&
+                              overshoots.panel - overshoots.bare <= kPauseGoalMs;
+    std::printf(
+        "pauses of 0.1 s over a bare sleep's, median lateness of %d: FrmMain.Delay %.3f ms, "
+        "MainFrm.Delay %.3f ms, bare sleep %.3f ms (goal within %.0f ms of the bare "
+        "sleep's)%s\n",
+        kPauseRounds, overshoots.frmMain, overshoots.panel, overshoots.bare, kPauseGoalMs,
+        pausesOnTime ? "" : "  NOT MET");
     const WalkResult voltage = measureWalk(frm, bus, true);
     bus.supply(0).setLoad(emulators::kShuntOhms);
     const WalkResult current = measureWalk(frm, bus, false);
-    bool met = !frm.state.RunFailed;
+    bool met = !frm.state.RunFailed && pausesOnTime;
     for (const auto& [name, walk] :
          {std::pair{"voltage walk", voltage}, {"current walk", current}}) {
         const double ratio = walk.seconds / walk.bare;
