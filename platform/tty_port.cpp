@@ -55,19 +55,25 @@ bool lockedByAnotherProgram(const QString& directory, const QString& devicePath)
     std::array<char, 64> text{};
     const ssize_t n = ::read(fd, text.data(), text.size());
     ::close(fd);
-    if (n <= 0)
+    const std::optional<long> process =
+        lockFileProcess(std::string_view(text.data(), n > 0 ? std::size_t(n) : 0));
+    if (!process || pid_t(*process) != *process || *process == ::getpid())
         return false;
-    const char* first = text.data();
-    const char* last = text.data() + n;
-    while (first != last && (*first == ' ' || *first == '\t'))
-        ++first;
-    pid_t pid = 0;
-    if (std::from_chars(first, last, pid).ec != std::errc() || pid <= 0 || pid == ::getpid())
-        return false;
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    return ::kill(pid_t(*process), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
+
+std::optional<long> lockFileProcess(std::string_view contents) {
+    const char* first = contents.data();
+    const char* last = contents.data() + contents.size();
+    while (first != last && (*first == ' ' || *first == '\t'))
+        ++first;
+    long process = 0;
+    if (std::from_chars(first, last, process).ec != std::errc() || process <= 0)
+        return std::nullopt;
+    return process;
+}
 
 TtyPort::TtyPort(QObject* parent, QString lockDirectory)
     : QObject(parent), lockDirectory_(std::move(lockDirectory)) {}

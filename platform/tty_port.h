@@ -5,10 +5,16 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class QSocketNotifier;
 
 namespace platform {
+
+// The process a serial lock file names: its text begins, after blanks, with the process number
+// (ASCII, as serial programs write it); nothing when it does not, or the number is not above 0.
+std::optional<long> lockFileProcess(std::string_view contents);
 
 // One serial device opened raw and for this program alone, read through the event loop.
 //
