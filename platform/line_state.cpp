@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <sys/ioctl.h>
-#include <termios.h>
 
 namespace platform {
 
@@ -55,14 +54,23 @@ bool LineState::open() {
         return false;
     if (!port_.open(path, settings.baud, settings.stopBits, settings.receiveBufferSize))
         return false;
-    wakeAt_ = 0;    // the port opens reporting every character
-    markActivity(); // what was on the wire before the port opened is unknown
+    wakeAt_ = 0; // the port opens reporting every character
+    // A port this line closed itself was watched up to its closing: only a reply's tail then on
+    // its way could still come in, and the quiet time from the closing covers it. What was on
+    // the wire before any other opening is unknown.
+    if (closedAt_ && closedPath_ == path)
+        lastActivity_ = std::max(lastActivity_, *closedAt_);
+    else
+        markActivity();
     return true;
 }
 
 void LineState::close() {
-    if (port_.isOpen())
+    if (port_.isOpen()) {
         port_.close();
+        closedAt_ = steady_clock::now();
+        closedPath_ = path;
+    }
     wakeAt_ = 0;
 }
 
@@ -73,11 +81,7 @@ void LineState::wakeAt(int characters) {
     const int wanted = std::clamp(characters, 0, 255);
     if (!port_.isOpen() || wanted == wakeAt_)
         return;
-    termios tio{};
-    if (::tcgetattr(port_.handle(), &tio) != 0 || tio.c_cc[VTIME] != 0)
-        return;
-    tio.c_cc[VMIN] = cc_t(wanted);
-    if (::tcsetattr(port_.handle(), TCSANOW, &tio) == 0)
+    if (port_.setReadMinimum(wanted))
         wakeAt_ = wanted;
 }
 
@@ -112,8 +116,9 @@ void LineState::clearInput() {
 void LineState::clearBuffers() {
     if (!port_.isOpen())
         return;
-    clearInput();
-    port_.clearOutput();
+    if (deviceHoldsInput())
+        markActivity(); // as clearInput() does
+    port_.clearBoth();
 }
 
 bool LineState::write(const QByteArray& data) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -108,6 +109,9 @@ private:
     std::vector<Wait*> waits_;
     std::chrono::steady_clock::duration quietTime_;      // a few character times at the line speed
     std::chrono::steady_clock::time_point lastActivity_; // last character seen or port opened
+    // When this line last closed its port, and on which device.
+    std::optional<std::chrono::steady_clock::time_point> closedAt_;
+    QString closedPath_;
     int wakeAt_ = 0; // the device's VMIN as last set; 0 as the port opens
 };
 

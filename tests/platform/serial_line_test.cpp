@@ -320,6 +320,28 @@ TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
     EXPECT_LE(line.quietLeft(), 0ms);
 }
 
+// The quiet time before a frame counts from the port's opening when what came before is unknown,
+// and from the line's own closing of that port otherwise: a port reopened a while after it was
+// closed (the single-supply panel's, between two polls) sends at once.
+TEST_F(LineOnPty, AReopenedPortWaitsOnlyWhatIsLeftOfTheQuietTimeFromItsClosing) {
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "a first opening";
+    line.close();
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "reopened at once";
+    line.close();
+    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    ASSERT_TRUE(line.open());
+    EXPECT_LE(line.quietLeft(), 0ms) << "reopened a quiet time after its closing";
+    line.close();
+
+    PtyPair other;
+    ASSERT_TRUE(other.isValid());
+    line.setDevicePath(other.slavePath());
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "another device";
+}
+
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
     PtyResponder device(pty, [](const QByteArray& frame) {
         return std::optional<Reply>(Reply{"R:" + frame, 20ms});
