@@ -112,6 +112,7 @@ bool TtyPort::open(const QString& path, int baud, int stopBits, int readBufferSi
         return false;
     }
     fd_ = fd;
+    settings_ = tio;
     readBufferSize_ = std::max(readBufferSize, 1);
     readNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(readNotifier_.get(), &QSocketNotifier::activated, this, [this] { readDevice(); });
@@ -155,12 +156,34 @@ void TtyPort::clearInput() {
         readNotifier_->setEnabled(true);
 }
 
+void TtyPort::clearBoth() {
+    if (fd_ < 0)
+        return;
+    ::tcflush(fd_, TCIOFLUSH);
+    buffer_.clear();
+    pending_.clear();
+    writeNotifier_.reset();
+    if (readNotifier_)
+        readNotifier_->setEnabled(true);
+}
+
 void TtyPort::clearOutput() {
     if (fd_ < 0)
         return;
     ::tcflush(fd_, TCOFLUSH);
     pending_.clear();
     writeNotifier_.reset();
+}
+
+bool TtyPort::setReadMinimum(int characters) {
+    if (fd_ < 0 || characters < 0 || characters > 255)
+        return false;
+    termios tio = settings_;
+    tio.c_cc[VMIN] = cc_t(characters);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
+        return false;
+    settings_ = tio;
+    return true;
 }
 
 bool TtyPort::write(const QByteArray& data) {
@@ -223,11 +246,15 @@ void TtyPort::readDevice() {
             break;
         }
         std::array<char, 1024> chunk;
-        const ssize_t n =
-            ::read(fd_, chunk.data(), size_t(std::min<qint64>(room, qint64(chunk.size()))));
+        const auto wanted = std::min<qint64>(room, qint64(chunk.size()));
+        const ssize_t n = ::read(fd_, chunk.data(), size_t(wanted));
         if (n > 0) {
             buffer_.append(chunk.data(), n);
             added = true;
+            // A terminal hands over all it holds: a short read leaves nothing behind, and asking
+            // again would only cost a call that waits for the device's buffer to be flushed.
+            if (n < wanted)
+                break;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include <termios.h>
+
 class QSocketNotifier;
 
 namespace platform {
@@ -50,8 +52,12 @@ public:
     void takeWaiting();
     void clearInput();
     void clearOutput();
+    void clearBoth(); // input and output in one call
     // Hands the bytes to the device now; what it cannot take at once follows as it drains.
     bool write(const QByteArray& data);
+    // The terminal's minimum read count (VMIN, 0 to 255): the device reports itself readable
+    // only once that many characters wait; reads still return whatever waits. 0 as it opens.
+    bool setReadMinimum(int characters);
 
 signals:
     void readyRead(); // characters were added to the buffer
@@ -65,6 +71,7 @@ private:
     const QString lockDirectory_;
     int fd_ = -1;
     int readBufferSize_ = 0;
+    termios settings_{}; // as set on the device
     QByteArray buffer_;  // received, not yet read
     QByteArray pending_; // written, not yet taken by the device
     std::unique_ptr<QSocketNotifier> readNotifier_;
