@@ -1,24 +1,24 @@
 // The single-supply panel polling an emulated supply (the supply emulator as a child process,
 // paced both ways at 9600 baud), with the frame shown, against a bare poller at the same rhythm
-// in the same run:
-//  - the program: the whole process's CPU time (every thread of it) while the panel polls, from
-//    its first poll on, over the measured span;
-//  - then, with the panel closed, a bare poller on a thread of its own for as long: every
-//    400 ms it opens the port (raw, exclusive), writes GPAL on every fourth tick and GETD on the
-//    others, reads until the reply's characters are in or the call site's time-out has passed,
-//    and closes the port; its thread's CPU time.
+// on the same port in the same run, in turns of a few seconds each, so that what the machine's
+// load does over the run falls on both alike:
+//  - the program's turn: the panel polls; the whole process's CPU time (every thread of it);
+//  - the bare poller's turn: the panel's poll stopped and its port let go, a bare poller on a
+//    thread of its own every 400 ms opens the port (raw, exclusive), writes GPAL on every fourth
+//    tick and GETD on the others, reads until the reply's characters are in or the call site's
+//    time-out has passed, and closes the port; its thread's CPU time.
 // It prints the program's CPU share over the bare poller's on a line of its own (goal at most
-// 1.5; exits non-zero when missed), the tick period over 400 ms and GPAL:GETD from the
-// emulator's log, and the load average.
+// 1.5; exits non-zero when missed), the tick period over 400 ms and GPAL:GETD of the program's
+// turns from the emulator's log, and the load average.
 //
-//     xvfb-run -a build/bench/single_panel_poll_bench [seconds]   (default 30)
+//     xvfb-run -a build/bench/single_panel_poll_bench [seconds]   (default 30 for each side)
 //
 // Under an X server the window is drawn as on a desktop; without one the bench falls back to
 // Qt's offscreen platform and says so.
 
 #include "bench/bench_program.h"
 #include "bench/load_average.h"
-#include "platform/detached_task.h"
+#include "platform/clock.h"
 #include "shell/mdi_frm.h"
 #include "single_panel/main_frm.h"
 
@@ -56,43 +56,68 @@ using bench_program::threadCpuSeconds;
 constexpr seconds kDefaultRun{30};
 constexpr milliseconds kTick{400};
 constexpr double kGoal = 1.5;
+constexpr int kTurns = 6; // turns of each side
 constexpr const char* kSupply = "00:40V/5A,v=12.3,i=1.5";
 
-struct Measure {
-    double processCpu = 0;
-    steady_clock::time_point wall;
-    qint64 logLines = 0; // lines of the emulator's log when the measurement began
-};
-
-Measure now(const QString& logPath) {
+// How many lines the emulator's log has.
+qint64 logLines(const QString& logPath) {
     QFile log(logPath);
-    qint64 lines = 0;
-    if (log.open(QIODevice::ReadOnly))
-        lines = log.readAll().count('\n');
-    return {processCpuSeconds(), steady_clock::now(), lines};
+    return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
 }
 
 MainFrm* made = nullptr; // the panel the frame made
 
-// Closes the panel and leaves the event loop. exit(), not quit(): quit() asks the shown frame to
-// close, which runs its closing steps.
-QCoro::Task<> closePanel() {
-    co_await made->unload();
-    QCoreApplication::exit(0);
-}
+struct BareRun {
+    double cpu = 0; // s of the poller's thread
+    int replies = 0;
+    int ticks = 0;
+};
+BareRun barePoller(const std::string& device, milliseconds run);
 
-// Opens the panel and measures from its first poll on for `run`; then the poll stops and the
-// panel closes. A free function with reference parameters, so nothing it uses lives in a
-// temporary lambda object.
-QCoro::Task<> openAndMeasure(MDIFrm& frame, const QString& logPath, seconds run, Measure& start,
-                             Measure& end) {
+// The turns: their CPU times and lengths, and the emulator's log lines of the program's turns.
+struct Turns {
+    double programCpu = 0, programWall = 0; // s
+    double bareCpu = 0, bareWall = 0;       // s
+    int bareTicks = 0, bareReplies = 0;
+    std::vector<std::pair<qint64, qint64>> programLines; // [first, end) of each program's turn
+};
+
+// Opens the panel, takes the turns, closes the panel and leaves the event loop. A free function
+// with reference parameters, so nothing it uses lives in a temporary lambda object.
+QCoro::Task<> takeTurns(MDIFrm& frame, const QString& logPath, const std::string& device,
+                        seconds run, Turns& turns) {
     co_await frame.MnuSC_S_Click();
-    start = now(logPath);
-    QTimer::singleShot(run, Qt::PreciseTimer, qApp, [&end, logPath] {
-        end = now(logPath);
+    const milliseconds turn = duration_cast<milliseconds>(run) / kTurns;
+    for (int k = 0; k < kTurns; ++k) {
+        // The program polls.
+        const qint64 firstLine = logLines(logPath);
+        const double cpu0 = processCpuSeconds();
+        const auto wall0 = steady_clock::now();
+        if (!made->TimerGETD.isActive())
+            made->TimerGETD.start();
+        co_await platform::delay(turn);
         made->TimerGETD.stop();
-        platform::startDetached("closePanel", closePanel());
-    });
+        turns.programCpu += processCpuSeconds() - cpu0;
+        turns.programWall += duration<double>(steady_clock::now() - wall0).count();
+        turns.programLines.emplace_back(firstLine, logLines(logPath));
+        // The cycle under way ends and lets the port go.
+        while (made->lineBusy() || made->Comm1().isOpen())
+            co_await platform::delay(milliseconds(20));
+
+        // The bare poller polls; the program idles meanwhile.
+        BareRun bare;
+        const auto bareStart = steady_clock::now();
+        std::thread poller([&bare, &device, turn] { bare = barePoller(device, turn); });
+        co_await platform::delay(turn);
+        poller.join();
+        turns.bareWall += duration<double>(steady_clock::now() - bareStart).count();
+        turns.bareCpu += bare.cpu;
+        turns.bareTicks += bare.ticks;
+        turns.bareReplies += bare.replies;
+    }
+    co_await made->unload();
+    // exit(), not quit(): quit() asks the shown frame to close, which runs its closing steps.
+    QCoreApplication::exit(0);
 }
 
 void sleepUntil(steady_clock::time_point when) {
@@ -138,14 +163,8 @@ int bareExchange(const std::string& device, const std::string& frame, int awaite
     return got;
 }
 
-struct BareRun {
-    double cpu = 0; // s of the poller's thread
-    int replies = 0;
-    int ticks = 0;
-};
-
 // Polls at the panel's rhythm for `run`: GPAL on every fourth tick, GETD on the others.
-BareRun barePoller(const std::string& device, seconds run) {
+BareRun barePoller(const std::string& device, milliseconds run) {
     BareRun result;
     const double cpu0 = threadCpuSeconds();
     const auto start = steady_clock::now();
@@ -191,66 +210,59 @@ int main(int argc, char* argv[]) {
 
     std::printf("platform: %s; load average %s\n", qPrintable(QGuiApplication::platformName()),
                 bench_program::loadAverage().c_str());
-    Measure start, end;
-    QCoro::Task<> opening = openAndMeasure(frame, logPath, run, start, end);
+    Turns turns;
+    QCoro::Task<> polling = takeTurns(frame, logPath, device.toStdString(), run, turns);
     app.exec();
+    emulator.terminate();
+    emulator.waitForFinished(3000);
 
-    // The reads of the measured span, from the emulator's log.
-    std::vector<double> reads; // s on the emulator's clock
-    std::string kinds;         // "P" for GPAL, "D" for GETD, in order
+    // The program's reads, from the emulator's log: each turn's tick period, and GPAL:GETD.
     QFile log(logPath);
     if (!log.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "no traffic log\n");
         return 1;
     }
-    qint64 line = 0;
-    while (!log.atEnd()) {
-        const QByteArray text = log.readLine();
-        if (line++ < start.logLines)
-            continue;
-        if (line > end.logLines)
-            break;
-        const QJsonObject entry = QJsonDocument::fromJson(text).object();
-        if (entry.value("dir").toString() != "rx")
-            continue;
-        const QString frameText = entry.value("text").toString();
-        const bool isGpal = frameText.startsWith("GPAL");
-        if (isGpal || frameText.startsWith("GETD")) {
-            reads.push_back(entry.value("t").toDouble());
-            kinds += isGpal ? 'P' : 'D';
+    std::vector<QByteArray> lines;
+    while (!log.atEnd())
+        lines.push_back(log.readLine());
+    double periodsMs = 0;
+    int periods = 0;
+    long gpal = 0, getd = 0;
+    for (const auto& [first, end] : turns.programLines) {
+        std::vector<double> reads; // s on the emulator's clock
+        for (qint64 line = first; line < end && line < qint64(lines.size()); ++line) {
+            const QJsonObject entry = QJsonDocument::fromJson(lines[std::size_t(line)]).object();
+            if (entry.value("dir").toString() != "rx")
+                continue;
+            const QString frameText = entry.value("text").toString();
+            const bool isGpal = frameText.startsWith("GPAL");
+            if (isGpal || frameText.startsWith("GETD")) {
+                reads.push_back(entry.value("t").toDouble());
+                (isGpal ? gpal : getd) += 1;
+            }
+        }
+        if (reads.size() >= 2) {
+            periodsMs += (reads.back() - reads.front()) * 1000;
+            periods += int(reads.size()) - 1;
         }
     }
-    log.close();
-    // The ratio over whole rounds: from the first front-panel read up to the last one.
-    const auto first = kinds.find('P');
-    const auto last = kinds.rfind('P');
-    if (reads.size() < 2 || first == std::string::npos || first == last) {
-        std::fprintf(stderr, "too few reads: %s\n", kinds.c_str());
+    if (periods == 0 || gpal == 0) {
+        std::fprintf(stderr, "too few reads\n");
         return 1;
     }
-    const std::string rounds = kinds.substr(first, last - first);
-    const auto gpal = std::count(rounds.begin(), rounds.end(), 'P');
-    const auto getd = std::count(rounds.begin(), rounds.end(), 'D');
-    const double periodMs = (reads.back() - reads.front()) * 1000 / double(reads.size() - 1);
-    const double wall = duration<double>(end.wall - start.wall).count();
-    const double programShare = (end.processCpu - start.processCpu) / wall;
 
-    // The bare poller, on the port the closed panel has let go of.
-    BareRun bare;
-    std::thread poller([&] { bare = barePoller(device.toStdString(), run); });
-    poller.join();
-    emulator.terminate();
-    emulator.waitForFinished(3000);
-    const double bareShare = bare.cpu / (double(bare.ticks) * duration<double>(kTick).count());
-
-    std::printf("program: %zu reads in %.1f s, tick period / 400 ms %.4f, GPAL:GETD = 1:%.2f\n",
-                reads.size(), wall, periodMs / double(kTick.count()), double(getd) / double(gpal));
-    std::printf("bare poller: %d of %d replies whole\n", bare.replies, bare.ticks);
+    const double programShare = turns.programCpu / turns.programWall;
+    const double bareShare = turns.bareCpu / turns.bareWall;
+    std::printf("program: %ld reads in %.1f s, tick period / 400 ms %.4f, GPAL:GETD = 1:%.2f\n",
+                gpal + getd, turns.programWall, periodsMs / periods / double(kTick.count()),
+                double(getd) / double(gpal));
+    std::printf("bare poller: %d of %d replies whole in %.1f s\n", turns.bareReplies,
+                turns.bareTicks, turns.bareWall);
     std::printf("CPU share of one core: program (whole process) %.3f%%, bare poller %.3f%%\n",
                 programShare * 100, bareShare * 100);
     const double ratio = programShare / bareShare;
-    const bool met = ratio <= kGoal && bare.replies == bare.ticks;
-    std::printf("program's CPU over the bare poller's: %.2f (goal at most %.1f)%s\n", ratio, kGoal,
-                met ? "" : "  NOT MET");
+    const bool met = ratio <= kGoal && turns.bareReplies == turns.bareTicks;
+    std::printf("program's CPU over the bare poller's, %d turns each: %.2f (goal at most %.1f)%s\n",
+                kTurns, ratio, kGoal, met ? "" : "  NOT MET");
     return met ? 0 : 1;
 }
