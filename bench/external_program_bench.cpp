@@ -1,7 +1,8 @@
-// The External Timed Program stepped by the single-supply panel against an emulated supply at
-// 9600 baud (in this process, so both sides read one clock): each step's length over its
-// duration, the delay from a step's tick to its VOLT on the line over the 400 ms poll period,
-// and the time from VOLT to CURR over the 200 ms of VOLT's time-out and the pause after it.
+// The External Timed Program stepped by the single-supply panel against an emulated supply paced
+// both ways at 9600 baud (in this process, so both sides read one clock): each step's length
+// over its duration, the delay from a step's tick to its VOLT on the line over the 400 ms poll
+// period, and the time from VOLT to CURR over the 200 ms of VOLT's time-out and the pause after
+// it.
 //
 //     build/bench/external_program_bench [cycles]   (default 4; a cycle is a 2 s and a 3 s step)
 
@@ -99,7 +100,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultCycles;
 
-    emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/5A,out=off")});
+    emulators::BusOptions busOptions;
+    busOptions.requestPacing = true; // the PC's frames cost their wire time too
+    emulators::SupplyBus bus({emulators::parseSupplyConfig("00:20V/5A,out=off")}, busOptions);
     setenv("COM1", bus.portPath().c_str(), 1);
     QTemporaryDir folder;
 

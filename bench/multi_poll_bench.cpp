@@ -1,23 +1,29 @@
-// The multi-supply panel polling emulated supplies at 9600 baud (the supply emulator as a child
-// process, so this process's CPU time is the program's own), with the frame shown:
+// The multi-supply panel polling emulated supplies (the supply emulator as a child process, so
+// this process's CPU time is the program's own), paced both ways at 9600 baud, with the frame
+// shown:
 //  - one poll pass, redraw included, over N = 1, 8 and 32 connected and visible supplies, and
-//    over 32 of which four are silent: the median pass over its wire-time limit, N x (the GETD
-//    exchange's 20 characters at 10 bits and 9600 baud + the emulator's answer delay) for the
-//    answering supplies plus 0.1 s (the call site's time-out) for each silent one (target at
-//    most 1.1);
+//    over 32 of which four are silent: the median pass over its limit, what the line charges:
+//    for each answering supply the GETD frame's 7 and the reply's 13 characters at 10 bits and
+//    9600 baud plus the emulator's answer delay, for each silent one the call site's 0.1 s
+//    time-out (goal at most 1.1 for each);
 //  - polling 32 supplies at the 4 s period for a while: the CPU share of one core of the whole
-//    process and of the program's thread (target under 2 %);
-//  - the redraw of 32 visible thumbnails (readout and plot) with full 1801-sample histories,
-//    with the seeded 180 s window and with one that covers every sample: DrawTrendPlots and
-//    the painting of every readout and plot, the median over a 16 ms frame (target at most
-//    0.5), in wall time and in the program thread's CPU time.
+//    process and of the program's thread (goal under 2 %);
+//  - a poll pass's redraw of 32 visible thumbnails (readout and plot) with full 1801-sample
+//    histories, every history one sample older each time, with the seeded 180 s window and with
+//    one that covers every sample: DrawTrendPlots and the painting of every readout and plot
+//    that changed, the median over a 16 ms frame in wall time (goal at most 0.5 for each), and
+//    in the program thread's CPU time.
+// Each figure is printed on a line named for it with its goal; the bench exits non-zero when a
+// goal is missed.
 //
 //     xvfb-run -a build/bench/multi_poll_bench [seconds of polling]   (default 30)
 //
 // Without an X server the bench runs on Qt's offscreen platform and says so.
 
 #include "bench/bench_program.h"
+#include "bench/load_average.h"
 #include "multi_panel/multi_frm.h"
+#include "multi_panel/poll_rules.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "shell/def_module.h"
@@ -28,7 +34,6 @@
 #include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QFrame>
-#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -40,7 +45,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,9 +58,13 @@ constexpr seconds kDefaultPolling{30};
 constexpr int kPasses = 5;
 constexpr int kRedraws = 100;
 constexpr double kAnswerDelayMs = 2;
-constexpr double kGetdWireMs = 20 * 10 * 1000.0 / 9600; // frame 7 + reply 13 characters
+constexpr double kCharacterMs = 10 * 1000.0 / 9600;     // start, 8 data and stop bits
+constexpr double kGetdWireMs = (7 + 13) * kCharacterMs; // "GETDaa" CR, then the reply
 constexpr double kSilentMs = 100;                       // the GETD call site's time-out
 constexpr double kFrameMs = 16;
+constexpr double kPassGoal = 1.1;
+constexpr double kCpuGoalPercent = 2;
+constexpr double kRedrawGoal = 0.5;
 constexpr int kSilent[] = {7, 15, 23, 31};
 
 double median(std::vector<double> values) {
@@ -106,22 +114,41 @@ void fillHistory(multi_panel::SupplySlot& slot, int seed) {
     }
 }
 
+// A poll pass's redraw: every slot one new sample older (the pass's shift and reading), then
 // DrawTrendPlots and the painting of every readout and plot it redrew: its wall time and the
-// program thread's CPU time, ms. On a machine shared with other work the wall time also holds
-// the waits for a core; the CPU time is what the redraw itself costs.
+// program thread's CPU time, ms, and the part of each spent in DrawTrendPlots. On a machine
+// shared with other work the wall time also holds the waits for a core; the CPU time is what
+// the redraw itself costs.
 struct RedrawCost {
-    double wallMs, cpuMs;
+    double wallMs, cpuMs, drawCpuMs;
 };
-RedrawCost redrawCost(MultiFrm& multi, QImage& canvas) {
+
+// Counts the paintings of the boxes it watches.
+class PaintCount : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+RedrawCost redrawCost(MultiFrm& multi, int pass) {
+    for (int i = 0; i < multi_panel::kSlots; ++i) {
+        multi_panel::SupplySlot& slot = multi.state.Supply[std::size_t(i)];
+        multi_panel::shiftHistory(slot);
+        const int j = pass + i * 13;
+        multi_panel::putReading(
+            slot, {float(20 + 15 * std::sin(j / 40.0)), float(2.5 + 2 * std::cos(j / 25.0))});
+    }
     const auto start = steady_clock::now();
     const double cpu0 = threadCpuSeconds();
     multi.DrawTrendPlots();
-    for (int i = 0; i < multi_panel::kSlots; ++i) {
-        multi.window()->TD[std::size_t(i)]->render(&canvas);
-        multi.window()->TP[std::size_t(i)]->render(&canvas);
-    }
+    const double cpu1 = threadCpuSeconds();
+    // The window's repaint, as the event loop does it next: every box that changed is painted
+    // into the frame's backing store.
+    QCoreApplication::sendPostedEvents(multi.window()->window(), QEvent::UpdateRequest);
     return {duration<double, std::milli>(steady_clock::now() - start).count(),
-            (threadCpuSeconds() - cpu0) * 1000};
+            (threadCpuSeconds() - cpu0) * 1000, (cpu1 - cpu0) * 1000};
 }
 
 MultiFrm* made = nullptr; // the panel the frame made
@@ -140,12 +167,14 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
     multi->TimerGETD.stop();
     multi->window()->button(4)->trigger(); // readouts and plots
 
-    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     // The times below stretch when other work holds the cores; the load says how busy they were.
-    std::string load;
-    std::getline(std::ifstream("/proc/loadavg"), load);
-    std::printf("load average (1, 5, 15 min): %s\n", load.c_str());
-    std::printf("poll pass (redraw included) / wire-time limit, median of %d:\n", kPasses);
+    std::printf("platform: %s; load average %s\n", qPrintable(QGuiApplication::platformName()),
+                bench_program::loadAverage().c_str());
+    bool met = true;
+    const auto goal = [&met](bool reached) {
+        met = met && reached;
+        return reached ? "" : "  NOT MET";
+    };
     struct PassCase {
         int connected;
         bool silent;
@@ -161,8 +190,11 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
         const int silent = c.silent ? int(std::size(kSilent)) : 0;
         const double limit =
             (c.connected - silent) * (kGetdWireMs + kAnswerDelayMs) + silent * kSilentMs;
-        std::printf("  N = %2d%s: %.3f (%.1f ms over %.1f ms; target <= 1.1)\n", c.connected,
-                    c.silent ? ", 4 silent" : "          ", median(ms) / limit, median(ms), limit);
+        const double ratio = median(ms) / limit;
+        std::printf("poll pass over what the line charges, N = %d%s: %.3f (%.1f ms over %.1f ms, "
+                    "median of %d; goal at most %.1f)%s\n",
+                    c.connected, c.silent ? ", 4 silent" : "", ratio, median(ms), limit, kPasses,
+                    kPassGoal, goal(ratio <= kPassGoal));
     }
     for (int address : kSilent)
         command(fifo, "clear " + std::to_string(address));
@@ -178,21 +210,17 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
     const auto wall0 = steady_clock::now();
     co_await platform::delay(polling);
     const double wall = duration<double>(steady_clock::now() - wall0).count();
-    std::printf("polling 32 supplies at 4 s for %.0f s, CPU share of one core (target < 2 %%):\n",
-                wall);
-    std::printf("  whole process: %.2f %%\n", (processCpuSeconds() - process0) / wall * 100);
-    std::printf("  program thread: %.2f %%\n", (threadCpuSeconds() - thread0) / wall * 100);
+    const double processPercent = (processCpuSeconds() - process0) / wall * 100;
+    std::printf("CPU share of one core polling 32 supplies at 4 s for %.0f s: whole process "
+                "%.2f %%, program thread %.2f %% (goal under %.0f %%)%s\n",
+                wall, processPercent, (threadCpuSeconds() - thread0) / wall * 100, kCpuGoalPercent,
+                goal(processPercent < kCpuGoalPercent));
     multi->TimerGETD.stop();
 
     // The redraw of 32 full histories.
     for (int i = 0; i < multi_panel::kSlots; ++i)
         fillHistory(multi->state.Supply[std::size_t(i)], i * 13);
-    QImage canvas(multi->window()->TP[0]->size().expandedTo(multi->window()->TD[0]->size()),
-                  QImage::Format_ARGB32_Premultiplied);
     const qint32 interval = multi->state.SamplingInterval;
-    std::printf("redraw of 32 thumbnails with 1801 samples / 16 ms frame, median of %d "
-                "(target <= 0.5):\n",
-                kRedraws);
     for (const qint32 window : {180, interval * (multi_panel::kHistoryLength - 1)}) {
         for (multi_panel::SupplySlot& slot : multi->state.Supply) {
             slot.AxisMinT = 0;
@@ -202,18 +230,30 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
         // shows it again, as the panel's own callers do.
         multi->LayoutThumbnails();
         multi->ArrangeThumbnails();
-        std::vector<double> wallMs, cpuMs;
+        std::vector<double> wallMs, cpuMs, drawMs;
+        PaintCount painted;
+        for (int i = 0; i < multi_panel::kSlots; ++i) {
+            multi->window()->TP[std::size_t(i)]->installEventFilter(&painted);
+            multi->window()->TD[std::size_t(i)]->installEventFilter(&painted);
+        }
         for (int k = 0; k < kRedraws; ++k) {
-            const RedrawCost cost = redrawCost(*multi, canvas);
+            const RedrawCost cost = redrawCost(*multi, k);
             wallMs.push_back(cost.wallMs);
             cpuMs.push_back(cost.cpuMs);
+            drawMs.push_back(cost.drawCpuMs);
         }
-        std::printf("  window 0-%d s at %d s: wall %.3f (%.2f ms), program thread's CPU %.3f "
-                    "(%.2f ms)\n",
-                    window, interval, median(wallMs) / kFrameMs, median(wallMs),
-                    median(cpuMs) / kFrameMs, median(cpuMs));
+        const double ratio = median(wallMs) / kFrameMs;
+        std::printf("thumbnail redraw over a 16 ms frame, 32 histories of 1801 samples, window "
+                    "0-%d s at %d s: %.3f (%.2f ms, median of %d; goal at most %.1f)%s\n",
+                    window, interval, ratio, median(wallMs), kRedraws, kRedrawGoal,
+                    goal(ratio <= kRedrawGoal));
+        std::printf("  program thread's CPU %.3f (%.2f ms, DrawTrendPlots %.2f ms); %.1f boxes "
+                    "painted a redraw\n",
+                    median(cpuMs) / kFrameMs, median(cpuMs), median(drawMs),
+                    double(painted.count) / kRedraws);
     }
-    QCoreApplication::exit(0);
+    status = met ? 0 : 1;
+    QCoreApplication::exit(status);
 }
 
 } // namespace

@@ -84,6 +84,11 @@ public:
 
     // What ends the program once ENDS is out; QCoreApplication::exit unless a test says else.
     void setProgramEnd(std::function<void(int)> endProgram) { endProgram_ = std::move(endProgram); }
+    // Told of every Delay as it begins, with the time it will wait (0 while RunFailed is set):
+    // the benchmarks keep the same pauses in a bare client of the instruments.
+    void setPauseObserver(std::function<void(float seconds)> observer) {
+        pauseObserver_ = std::move(observer);
+    }
     // Ends the program: from now on nothing is sent and no procedure touches the window. The
     // unload calls it after ENDS; the wizard's "CLOSE" after its own ENDS.
     void endProgram(int code = 0);
@@ -267,6 +272,7 @@ private:
     QPointer<FrmMainWindow> window_;
     FrmMainView* testView_ = nullptr;
     std::function<void(int)> endProgram_;
+    std::function<void(float)> pauseObserver_;
     bool unloadStarted_ = false;
     int portChoice_ = 0;    // each supply-port choice gets the next number
     int stepsUnderWay_ = 0; // ProcedureUnderWay held by steps, walks, Define, verifications

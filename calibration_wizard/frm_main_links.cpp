@@ -59,6 +59,8 @@ QCoro::Task<float> FrmMain::MeterQuery(QString command, int count, float timeout
 QCoro::Task<> FrmMain::Delay(float seconds) {
     const supply_session::OpeningToken opening = opening_;
     const auto end = clock_.now() + secondsToMs(seconds);
+    if (pauseObserver_)
+        pauseObserver_(state.RunFailed ? 0.0f : seconds);
     while (clock_.now() < end) {
         if (!opening->live())
             co_return;
@@ -67,8 +69,7 @@ QCoro::Task<> FrmMain::Delay(float seconds) {
             co_await state.waker.next(milliseconds(0));
             co_return;
         }
-        const auto left = ceil<milliseconds>(end - clock_.now());
-        co_await state.waker.next(std::max(left, milliseconds(1)));
+        co_await state.waker.next(end - clock_.now());
         if (!opening->live() || state.RunFailed)
             co_return;
     }

@@ -23,7 +23,7 @@ public:
     // the time-out that arrive in the same pass of events end it once: the second finds the
     // wait over (a queued wake delivered after its wait had ended would resume a coroutine that
     // has moved on).
-    QCoro::Task<> next(std::chrono::milliseconds timeout);
+    QCoro::Task<> next(std::chrono::nanoseconds timeout);
 signals:
     void woken();
 };

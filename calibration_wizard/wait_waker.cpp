@@ -2,7 +2,7 @@
 
 #include "calibration_wizard/frm_main_state.h"
 
-#include <QTimer>
+#include "platform/precise_timer.h"
 
 #include <coroutine>
 #include <utility>
@@ -27,12 +27,12 @@ public:
 
     std::coroutine_handle<> waiting_;
     bool over = false;
-    QTimer timer{this};
+    platform::PreciseTimer timer{this};
 };
 
 class WakeOrTimeout {
 public:
-    WakeOrTimeout(WaitWaker& waker, std::chrono::milliseconds timeout)
+    WakeOrTimeout(WaitWaker& waker, std::chrono::nanoseconds timeout)
         : waker_(waker), timeout_(timeout) {}
     WakeOrTimeout(WakeOrTimeout&& other) noexcept
         : waker_(other.waker_), timeout_(other.timeout_),
@@ -55,22 +55,23 @@ public:
         PendingWait* wait = wait_;
         QObject::connect(
             &waker_, &WaitWaker::woken, wait, [wait] { wait->finish(); }, Qt::QueuedConnection);
-        wait->timer.setSingleShot(true);
-        wait->timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end a 0.1 s wait 5 ms late
-        QObject::connect(&wait->timer, &QTimer::timeout, wait, [wait] { wait->finish(); });
+        // To the microsecond, and resumed from the timer's own wake-up: a wait ends as close to
+        // its due time as a bare sleep.
+        QObject::connect(&wait->timer, &platform::PreciseTimer::timeout, wait,
+                         [wait] { wait->finish(); });
         wait->timer.start(timeout_);
     }
     void await_resume() const noexcept {}
 
 private:
     WaitWaker& waker_;
-    std::chrono::milliseconds timeout_;
+    std::chrono::nanoseconds timeout_;
     PendingWait* wait_ = nullptr;
 };
 
 } // namespace
 
-QCoro::Task<> WaitWaker::next(std::chrono::milliseconds timeout) {
+QCoro::Task<> WaitWaker::next(std::chrono::nanoseconds timeout) {
     co_await WakeOrTimeout(*this, timeout);
 }
 

@@ -12,6 +12,7 @@ namespace {
 LineOptions lineOptions(const MeterOptions& options) {
     LineOptions line;
     line.pacing = options.pacing;
+    line.requestPacing = options.requestPacing;
     line.characterTime = options.characterTime;
     line.terminator = '\n';
     line.logPath = options.logPath;

@@ -14,6 +14,8 @@ namespace emulators {
 struct MeterOptions {
     // Answers go out one character per character time: 11 bits at 9600 baud (8N2).
     bool pacing = true;
+    // Lines from the PC cost their wire time too (see LineOptions).
+    bool requestPacing = false;
     std::chrono::nanoseconds characterTime{1'145'833};
     // Time from the line end of ":READ?" to the first character of the answer.
     std::chrono::microseconds answerDelay{2000};
@@ -51,6 +53,7 @@ public:
     void clearFaults() { setFaults({}); }
 
     void setPacing(bool on) { line_.setPacing(on); }
+    void setRequestPacing(bool on) { line_.setRequestPacing(on); }
     void setAnswerDelay(std::chrono::microseconds delay) { answerDelay_ = delay.count(); }
 
     // Stops serving (the destructor does it too); idempotent.

@@ -21,7 +21,8 @@ void appendNote(std::string& note, const std::string& more) {
 
 PacedLine::PacedLine(LineOptions options)
     : terminator_(options.terminator), longestFrame_(options.longestFrame), log_(options.logPath),
-      pacing_(options.pacing), characterTime_(options.characterTime) {
+      pacing_(options.pacing), requestPacing_(options.requestPacing),
+      characterTime_(options.characterTime) {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe");
@@ -64,7 +65,10 @@ void PacedLine::wake() {
 
 void PacedLine::serve() {
     while (!stopping_) {
-        const Clock::time_point next = transmit(Clock::now());
+        deliver(Clock::now());
+        Clock::time_point next = transmit(Clock::now());
+        if (!requests_.empty())
+            next = std::min(next, requests_.front().due);
         pollfd fds[2] = {{pty_.masterFd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         timespec timeout{};
         timespec* wait = nullptr;
@@ -91,24 +95,36 @@ void PacedLine::serve() {
 }
 
 void PacedLine::receive(Clock::time_point now) {
+    const bool paced = requestPacing_ && characterTime_.count() > 0;
     char buffer[1024];
     for (;;) {
         const ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
         if (n <= 0)
             break;
-        inbox_.append(buffer, static_cast<std::size_t>(n));
-    }
-    for (auto end = inbox_.find(terminator_); end != std::string::npos;
-         end = inbox_.find(terminator_)) {
-        const std::string frame = inbox_.substr(0, end + 1);
-        inbox_.erase(0, end + 1);
-        handler_(frame, now);
+        for (ssize_t k = 0; k < n; ++k) {
+            // On the wire a character comes in one character time after the one before it, and
+            // no earlier than one character time after the sender handed it over.
+            requestArrives_ = paced ? std::max(requestArrives_, now) + characterTime_ : now;
+            inbox_ += buffer[k];
+            if (buffer[k] == terminator_) {
+                requests_.push_back({std::move(inbox_), requestArrives_});
+                inbox_.clear();
+            }
+        }
     }
     if (inbox_.size() > longestFrame_) {
         log_.add({TrafficEntry::Direction::Received, now, now, -1, inbox_,
                   std::string("overlong frame without ") +
                       (terminator_ == '\r' ? "CR" : "line end") + " discarded"});
         inbox_.clear();
+    }
+}
+
+void PacedLine::deliver(Clock::time_point now) {
+    while (!requests_.empty() && requests_.front().due <= now) {
+        const Request request = std::move(requests_.front());
+        requests_.pop_front();
+        handler_(request.frame, request.due);
     }
 }
 

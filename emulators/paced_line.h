@@ -17,6 +17,10 @@ using Clock = std::chrono::steady_clock;
 struct LineOptions {
     // Replies go out one character per character time instead of all at once.
     bool pacing = true;
+    // Requests take their wire time too: one is taken when its last character would have come
+    // in at the line's speed (one character time after the one before it, the first one
+    // character time after the pseudo-terminal handed it over), not as soon as it is there.
+    bool requestPacing = false;
     // 10 bits a character at 9600 baud (8N1); 8N2 takes 11.
     std::chrono::nanoseconds characterTime{1'041'667};
     // The character that ends a request.
@@ -41,13 +45,14 @@ struct Outgoing {
 };
 
 // The device side of a serial line on a pseudo-terminal, served by one thread: it cuts what
-// arrives into requests at the terminator, hands each to a handler and sends the replies the
-// handler queues, paced character by character. Replies are logged when their last character
-// is out; the handler logs the requests, so it can note what it did with them.
+// arrives into requests at the terminator, hands each to a handler (when its characters have
+// crossed the wire, with request pacing) and sends the replies the handler queues, paced
+// character by character. Replies are logged when their last character is out; the handler logs
+// the requests, so it can note what it did with them.
 class PacedLine {
 public:
     // Called on the serving thread for every request (terminator included) with the time its
-    // last character was read.
+    // last character was read, or would have come in over a paced line.
     using FrameHandler = std::function<void(const std::string& frame, Clock::time_point at)>;
 
     explicit PacedLine(LineOptions options); // throws std::system_error, std::runtime_error
@@ -66,6 +71,8 @@ public:
 
     void setPacing(bool on);
     bool pacing() const { return pacing_; }
+    void setRequestPacing(bool on) { requestPacing_ = on; }
+    bool requestPacing() const { return requestPacing_; }
     std::chrono::nanoseconds characterTime() const { return characterTime_; }
 
     // Queues a reply; only from the handler.
@@ -79,8 +86,15 @@ private:
         Clock::time_point firstOut;
     };
 
+    struct Request {
+        std::string frame;
+        Clock::time_point due; // its last character has come in over the line
+    };
+
     void serve();
     void receive(Clock::time_point now);
+    // Hands the requests that have come in by `now` to the handler, in order.
+    void deliver(Clock::time_point now);
     // Writes what is due; returns when the next character is due (max() when idle).
     Clock::time_point transmit(Clock::time_point now);
     // How many characters of `t` are complete on the line at `now`, and when the next one is.
@@ -93,6 +107,7 @@ private:
     PseudoTerminal pty_;
     TrafficLog log_;
     std::atomic<bool> pacing_;
+    std::atomic<bool> requestPacing_;
     const std::chrono::nanoseconds characterTime_;
     std::atomic<bool> stopping_{false};
     int wakeRead_ = -1;
@@ -100,6 +115,8 @@ private:
     FrameHandler handler_;
     // Owned by the serving thread.
     std::string inbox_;
+    std::deque<Request> requests_;
+    Clock::time_point requestArrives_{}; // when the last character read has come in
     std::deque<Transmission> outbox_;
     Clock::time_point lineFreeAt_{};
     std::thread thread_;

@@ -11,6 +11,7 @@ namespace {
 LineOptions lineOptions(const BusOptions& options) {
     LineOptions line;
     line.pacing = options.pacing;
+    line.requestPacing = options.requestPacing;
     line.characterTime = options.characterTime;
     line.terminator = '\r';
     line.logPath = options.logPath;

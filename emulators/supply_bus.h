@@ -16,6 +16,8 @@ struct BusOptions {
     // Replies go out one character per character time, as on a 9600-baud line (10 bits per
     // character), instead of all at once.
     bool pacing = true;
+    // Requests cost their wire time too, as a PC's frames do on a real line (see LineOptions).
+    bool requestPacing = false;
     std::chrono::nanoseconds characterTime{1'041'667};
     // Time from a request's CR to the start of its reply.
     std::chrono::microseconds answerDelay{2000};
@@ -46,6 +48,7 @@ public:
     const TrafficLog& log() const { return line_.log(); }
 
     void setPacing(bool on);
+    void setRequestPacing(bool on) { line_.setRequestPacing(on); }
     void setAnswerDelay(std::chrono::microseconds delay);
 
     // Stops serving (the destructor does it too); idempotent.

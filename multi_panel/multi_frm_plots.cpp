@@ -17,7 +17,8 @@ void MultiFrm::DrawTrendPlots() {
         const multi_panel::SupplySlot& slot =
             state.Supply[std::size_t(std::clamp<int>(state.SelectedChannel, 0, 31))];
         w.TPS->clear();
-        w.TPS->draw(multi_panel::enlargedPlotPicture(slot, interval, w.TPS->foreColour()));
+        w.TPS->draw(multi_panel::enlargedGridPicture(slot, w.TPS->foreColour()));
+        w.TPS->drawTraces(slot, interval);
         w.TPS->show();
         return;
     }
@@ -32,7 +33,8 @@ void MultiFrm::DrawTrendPlots() {
             plot->clear();
             if (state.DisplayMode == 1)
                 DrawChannelNumber(i);
-            plot->draw(multi_panel::thumbnailPlotPicture(slot, interval));
+            plot->draw(multi_panel::thumbnailCrossPicture(slot));
+            plot->drawTraces(slot, interval);
             plot->show();
         }
     }

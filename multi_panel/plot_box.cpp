@@ -34,23 +34,11 @@ inline qint64 columnOf(double x) {
     return double(whole) > x ? whole - 1 : whole;
 }
 
-// Paints a path stroke through the map. Stretches between points that are not finite are drawn
-// on their own; a stretch that reaches far outside the box is cut segment by segment, any other
-// is thinned to the box's pixel columns and drawn as one polyline. The buffers are kept from one
-// call to the next, so painting a long history allocates nothing.
-void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
-               const QRectF& bounds) {
-    static QPolygonF mapped, thinned;
-    mapped.clear();
-    const double m11 = map.m11(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
-    const auto put = [&](const QPointF& p) {
-        mapped << QPointF(m11 * p.x() + dx, m22 * p.y() + dy);
-    };
-    put(stroke.from);
-    for (const QPointF& p : stroke.via)
-        put(p);
-    put(stroke.to);
-
+// Paints a path through points already mapped to device pixels. Stretches between points that
+// are not finite are drawn on their own; a stretch that reaches far outside the box is cut
+// segment by segment, any other is thinned to the box's pixel columns and drawn as one polyline.
+void paintMappedPath(QPainter& painter, const QPolygonF& mapped, const QRectF& bounds) {
+    static QPolygonF thinned; // kept from one call to the next: painting allocates nothing
     qsizetype start = 0;
     bool allModerate = true; // every point of the stretch from start on
     const auto flush = [&](qsizetype end) {
@@ -78,6 +66,75 @@ void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
     flush(mapped.size());
 }
 
+// Paints a path stroke through the map. The buffer is kept from one call to the next.
+void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
+               const QRectF& bounds) {
+    static QPolygonF mapped;
+    mapped.clear();
+    const double m11 = map.m11(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
+    const auto put = [&](const QPointF& p) {
+        mapped << QPointF(m11 * p.x() + dx, m22 * p.y() + dy);
+    };
+    put(stroke.from);
+    for (const QPointF& p : stroke.via)
+        put(p);
+    put(stroke.to);
+    paintMappedPath(painter, mapped, bounds);
+}
+
+// The margin around the box within which a line of this pen is still painted whole.
+QRectF penBounds(const QRect& rect, int penPixels) {
+    const double margin = penPixels + 1;
+    return QRectF(rect).adjusted(-margin, -margin, margin, margin);
+}
+
+// The points of a run thinned to the pixel columns as thinForPixels does, taken one by one from
+// `point` (column to device pixels) without a polygon of them all; false when a point is not
+// finite or lies far outside, for the general way.
+template <class Point>
+bool thinnedRun(const TraceColumns::Run& run, const Point& point, QPolygonF& thinned) {
+    thinned.clear();
+    QPointF next = point(run.first);
+    for (int j = run.first; j <= run.last;) {
+        const QPointF first = next;
+        if (!finite(first) || !moderate(first))
+            return false;
+        const qint64 column = columnOf(first.x());
+        QPointF top = first, low = first, last = first;
+        int topAt = j, lowAt = j, lastAt = j;
+        int k = j + 1;
+        for (; k <= run.last; ++k) {
+            next = point(k);
+            if (!finite(next) || !moderate(next))
+                return false;
+            if (columnOf(next.x()) != column)
+                break;
+            if (next.y() < top.y()) {
+                top = next;
+                topAt = k;
+            }
+            if (next.y() > low.y()) {
+                low = next;
+                lowAt = k;
+            }
+            last = next;
+            lastAt = k;
+        }
+        // First, the extremes in their order, last; each point once.
+        thinned << first;
+        const bool topFirst = topAt <= lowAt;
+        const int earlierAt = topFirst ? topAt : lowAt, laterAt = topFirst ? lowAt : topAt;
+        if (earlierAt != j)
+            thinned << (topFirst ? top : low);
+        if (laterAt != earlierAt)
+            thinned << (topFirst ? low : top);
+        if (lastAt != laterAt)
+            thinned << last;
+        j = k;
+    }
+    return true;
+}
+
 } // namespace
 
 PlotBox::PlotBox(QWidget* parent) : QFrame(parent) {}
@@ -95,6 +152,13 @@ QColor PlotBox::foreColour() const {
 
 void PlotBox::clear() {
     picture_.clear();
+    tracesShown_ = false;
+    update();
+}
+
+void PlotBox::drawTraces(const SupplySlot& slot, qint32 interval) {
+    traces_.update(slot, interval);
+    tracesShown_ = true;
     update();
 }
 
@@ -113,7 +177,7 @@ void PlotBox::draw(Picture&& more) {
 
 void PlotBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (picture_.empty() || width() < 1 || height() < 1)
+    if ((picture_.empty() && !tracesShown_) || width() < 1 || height() < 1)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -123,8 +187,7 @@ void PlotBox::paintEvent(QPaintEvent* event) {
     for (const PictureLayer& layer : picture_) {
         painter.setPen(stroke_glyphs::strokePen(layer.colour, layer.penPixels));
         painter.setBrush(Qt::NoBrush);
-        const double margin = layer.penPixels + 1;
-        const QRectF bounds = QRectF(rect()).adjusted(-margin, -margin, margin, margin);
+        const QRectF bounds = penBounds(rect(), layer.penPixels);
         for (const Stroke& stroke : layer.strokes) {
             switch (stroke.kind) {
             case Stroke::Kind::Line:
@@ -147,6 +210,41 @@ void PlotBox::paintEvent(QPaintEvent* event) {
                 paintPath(painter, stroke, map, bounds);
                 break;
             }
+        }
+    }
+    if (tracesShown_)
+        paintTraces(painter, map);
+}
+
+void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
+    static const QColor kColours[TraceColumns::kTraces] = {kVoltageTrace, kCurrentTrace,
+                                                           kPowerTrace};
+    constexpr int kPenPixels = 1;
+    const QRectF bounds = penBounds(rect(), kPenPixels);
+    const double m11 = map.m11(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
+    // Kept from one call to the next: painting allocates nothing.
+    static QPolygonF mapped, thinned;
+    for (int t = 0; t < TraceColumns::kTraces; ++t) {
+        painter.setPen(stroke_glyphs::strokePen(kColours[t], kPenPixels));
+        for (const TraceColumns::Run& run : traces_.runs()) {
+            const auto point = [&](int j) {
+                return QPointF(m11 * double(traces_.x(j)) + dx, m22 * double(traces_.y(t, j)) + dy);
+            };
+            if (run.last - run.first == 1) {
+                // A single segment, as a line.
+                if (const auto piece = clippedLine({point(run.first), point(run.last)}, bounds))
+                    painter.drawLine(*piece);
+                continue;
+            }
+            if (thinnedRun(run, point, thinned)) {
+                painter.drawPolyline(thinned);
+                continue;
+            }
+            // A point not finite, or far outside the box: the general way.
+            mapped.clear();
+            for (int j = run.first; j <= run.last; ++j)
+                mapped << point(j);
+            paintMappedPath(painter, mapped, bounds);
         }
     }
 }

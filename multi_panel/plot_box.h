@@ -1,5 +1,6 @@
 #pragma once
 
+#include "multi_panel/trace_columns.h"
 #include "multi_panel/trend_plots.h"
 #include "program_tables/trend_chart.h"
 
@@ -12,10 +13,15 @@
 namespace multi_panel {
 
 // A plot box of the multi-supply panel (TP(i), TPS): a user scale over its whole area and a kept
-// picture that stays until it is cleared. Pen widths are device pixels whatever the scale; the
-// scale's right and bottom edges land on the last pixel, so a trace at an axis's minimum or at
-// the window's start stays visible; every line is cut at the box's border. The background is the
-// palette's Window colour, the box's own drawing colour (foreColour) its WindowText.
+// picture that stays until it is cleared, with a slot's traces over it. Pen widths are device
+// pixels whatever the scale; the scale's right and bottom edges land on the last pixel, so a trace
+// at an axis's minimum or at the window's start stays visible; every line is cut at the box's
+// border. The background is the palette's Window colour, the box's own drawing colour
+// (foreColour) its WindowText.
+//
+// The traces are painted from the columns the box holds (TraceColumns), which a redraw after a
+// poll pass brings up to date by the one new column: a long history is neither rebuilt nor
+// painted more than once a pass.
 class PlotBox : public QFrame {
     Q_OBJECT
 public:
@@ -28,16 +34,26 @@ public:
     QColor foreColour() const;
 
     const Picture& picture() const { return picture_; }
+    // Clears the picture and the traces; the columns stay held for the next drawing.
     void clear();
     void draw(const Picture& more); // added on top of what the box shows
     void draw(Picture&& more);
+    // Draws the traces of the slot's history sampled every `interval` seconds, in their colours
+    // and 1 pixel wide, over the picture.
+    void drawTraces(const SupplySlot& slot, qint32 interval);
+    // The traces shown; null when the box shows none.
+    const TraceColumns* traces() const { return tracesShown_ ? &traces_ : nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintTraces(QPainter& painter, const QTransform& map);
+
     program_tables::UserScale scale_{1, 1, 0, 0};
     Picture picture_;
+    TraceColumns traces_;
+    bool tracesShown_ = false;
 };
 
 // A polyline's points in device pixels (each coordinate within +/- 1e5) thinned for painting: where

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the multi-supply panel draws in its plots and readouts, as data: the trace segments of a
-// slot's history, the enlarged plot's grid, a thumbnail's centre cross and address number, and
-// the readout's text and strokes. The boxes (plot_box.h, stroke_glyphs::StrokeDisplay) paint it.
+// What the multi-supply panel draws in its plots and readouts, as data: the enlarged plot's grid,
+// a thumbnail's centre cross and address number, and the readout's text and strokes; the traces
+// of a slot's history are the columns of trace_columns.h. The boxes (plot_box.h,
+// stroke_glyphs::StrokeDisplay) paint them.
 
 #include "multi_panel/supply_slot.h"
 #include "program_tables/trend_chart.h"
@@ -35,26 +36,14 @@ inline const QColor kCurrentTrace{255, 0, 0};
 inline const QColor kPowerTrace{0, 255, 0};
 inline const QColor kCentreCross{0, 0, 0};
 
-// The segments of a slot's history that its plots draw, sampled every `interval` seconds: from
-// column 0 up to the end mark, those whose two voltages are 0 or more (a column without a
-// reading interrupts all three traces) and that overlap the slot's time window. Segment j runs
-// from x = j x interval to (j + 1) x interval; its lines are voltage, current and power (volts x
-// amperes of each column) at y = (value - axis minimum) / (axis maximum - axis minimum), all in
-// single precision.
-std::vector<program_tables::TraceSegment> plotSegments(const SupplySlot& slot, qint32 interval);
-
-// The traces of those segments: one layer per trace (voltage, current, power) with each unbroken
-// run of segments as one connected stroke.
-Picture tracesPicture(const std::vector<program_tables::TraceSegment>& segments);
-
-// The enlarged plot of a slot: the grid in `gridColour` (nine lines each way at tenths of the
-// time window and of the height, the fifth 2 pixels wide, the others 1; reaching 1 % above the
-// top and 1 s beyond the left edge), then the traces.
-Picture enlargedPlotPicture(const SupplySlot& slot, qint32 interval, const QColor& gridColour);
+// The enlarged plot's grid in `gridColour`: nine lines each way at tenths of the slot's time
+// window and of the height, the fifth 2 pixels wide, the others 1; reaching 1 % above the top and
+// 1 s beyond the left edge. The traces go over it (PlotBox::drawTraces, TraceColumns).
+Picture enlargedGridPicture(const SupplySlot& slot, const QColor& gridColour);
 
 // A thumbnail's centre cross at the middle of the slot's time window and at half height,
-// reaching as the grid does, then the traces.
-Picture thumbnailPlotPicture(const SupplySlot& slot, qint32 interval);
+// reaching as the grid does; the traces go over it.
+Picture thumbnailCrossPicture(const SupplySlot& slot);
 
 // The address as two large digits behind a plot of user scale `scale`: with u a tenth of the
 // scale's width (right to left), the cells start at x = 8u and 4u and are 2u wide towards the

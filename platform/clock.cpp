@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
-#include <QCoro/QCoroTimer>
-#include <QTimer>
+#include "platform/precise_timer.h"
 
 namespace platform {
 
@@ -15,14 +14,11 @@ public:
 SteadyClock steadyClock;
 Clock* currentClock = &steadyClock;
 
-// A single wake-up after `duration`. Precise, because a coarse timer may fire up to 5% early or
-// late, which would make short pauses uneven.
-QCoro::Task<> sleepOnce(std::chrono::milliseconds duration) {
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
+// One wake-up at `when`, to the microsecond (see PreciseTimer).
+QCoro::Task<> wakeAt(std::chrono::steady_clock::time_point when) {
+    PreciseTimer timer;
+    timer.start(when);
+    co_await timer.fired();
 }
 
 } // namespace
@@ -42,7 +38,7 @@ QCoro::Task<> delay(std::chrono::milliseconds duration) {
     // decides when the pause is over; the timer only says when to look again.
     const auto end = clock().now() + duration;
     for (auto left = end - clock().now(); left > left.zero(); left = end - clock().now())
-        co_await sleepOnce(std::chrono::ceil<std::chrono::milliseconds>(left));
+        co_await wakeAt(std::chrono::steady_clock::now() + left);
 }
 
 } // namespace platform

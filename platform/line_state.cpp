@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 
 namespace platform {
 
@@ -25,57 +23,26 @@ steady_clock::duration quietTimeFor(const LineSettings& settings) {
     return kQuietCharacters * character + kDeliveryAllowance;
 }
 
-// Whatever the device was left with by an earlier user, the line carries bytes unchanged: no CR
-// to LF translation, no echo, no special characters. Qt's own timing settings are kept.
-void makeRaw(int fd) {
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0)
-        return;
-    const cc_t minimum = tio.c_cc[VMIN];
-    const cc_t time = tio.c_cc[VTIME];
-    ::cfmakeraw(&tio);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cc[VMIN] = minimum;
-    tio.c_cc[VTIME] = time;
-    ::tcsetattr(fd, TCSANOW, &tio);
-}
-
 } // namespace
 
 LineState::LineState(LineSettings lineSettings)
     : settings(lineSettings), quietTime_(quietTimeFor(lineSettings)) {
-    QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] {
+    QObject::connect(&port_, &TtyPort::readyRead, &context_, [this] {
         markActivity();
         notifyAll();
     });
     // A device that went away (a hang-up, an adapter pulled out) stays readable and fails every
-    // read, once per turn of the event loop. Close it so the loop does not spin; the next
-    // exchange tries to open it again. Closed from the event loop, not inside the port's own
-    // signal.
-    //
-    // A read that merely found nothing (the input was emptied after the port reported it
-    // readable, as when an exchange clears the tail of an earlier reply) leaves the port open.
-    // Qt reports that read as a resource error too (EAGAIN) and stops the port's read
-    // notifications; closing the port then would drop the frame the exchange writes next (the
-    // single panel's ENDS while it unloads), so the notifications are switched on again instead:
-    // setting the buffer size does that.
-    QObject::connect(&port_, &QSerialPort::errorOccurred, &context_,
-                     [this](QSerialPort::SerialPortError error) {
-                         if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
-                             return;
-                         if (!hungUp()) {
-                             if (error == QSerialPort::ResourceError && port_.isOpen())
-                                 port_.setReadBufferSize(port_.readBufferSize());
-                             return;
-                         }
-                         QMetaObject::invokeMethod(
-                             &context_,
-                             [this] {
-                                 close();
-                                 notifyAll();
-                             },
-                             Qt::QueuedConnection);
-                     });
+    // read. Close it so the loop does not spin; the next exchange tries to open it again. Closed
+    // from the event loop, not inside the port's own signal.
+    QObject::connect(&port_, &TtyPort::gone, &context_, [this] {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                close();
+                notifyAll();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 LineState::~LineState() = default;
@@ -85,87 +52,79 @@ bool LineState::open() {
         return true;
     if (path.isEmpty())
         return false;
-    port_.setPortName(path);
-    port_.setBaudRate(settings.baud);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    port_.setReadBufferSize(settings.receiveBufferSize);
-    if (!port_.open(QIODevice::ReadWrite))
+    if (!port_.open(path, settings.baud, settings.stopBits, settings.receiveBufferSize))
         return false;
-    makeRaw(port_.handle());
-    termios tio{};
-    wakeAt_ = ::tcgetattr(port_.handle(), &tio) == 0 ? tio.c_cc[VMIN] : 0;
-    markActivity(); // what was on the wire before the port opened is unknown
+    wakeAt_ = 0; // the port opens reporting every character
+    // A port this line closed itself was watched up to its closing: only a reply's tail then on
+    // its way could still come in, and the quiet time from the closing covers it. What was on
+    // the wire before any other opening is unknown.
+    if (closedAt_ && closedPath_ == path)
+        lastActivity_ = std::max(lastActivity_, *closedAt_);
+    else
+        markActivity();
     return true;
 }
 
 void LineState::close() {
-    if (port_.isOpen())
+    if (port_.isOpen()) {
         port_.close();
+        closedAt_ = steady_clock::now();
+        closedPath_ = path;
+    }
     wakeAt_ = 0;
 }
 
 void LineState::wakeAt(int characters) {
     // In non-canonical mode without an inter-character timer, the terminal reports input to
     // poll() only once VMIN characters are there; reads on the non-blocking port still return
-    // whatever waits. Qt opens the port with VMIN 0.
+    // whatever waits. The port opens with VMIN 0.
     const int wanted = std::clamp(characters, 0, 255);
     if (!port_.isOpen() || wanted == wakeAt_)
         return;
-    termios tio{};
-    if (::tcgetattr(port_.handle(), &tio) != 0 || tio.c_cc[VTIME] != 0)
-        return;
-    tio.c_cc[VMIN] = cc_t(wanted);
-    if (::tcsetattr(port_.handle(), TCSANOW, &tio) == 0)
+    if (port_.setReadMinimum(wanted))
         wakeAt_ = wanted;
 }
 
 void LineState::takeWaiting() {
-    int queued = 0;
-    if (port_.isOpen() && ::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0)
-        port_.waitForReadyRead(0);
+    port_.takeWaiting();
 }
 
 int LineState::waitingCount() const {
     return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0;
 }
 
-bool LineState::hungUp() const {
-    pollfd fd{static_cast<int>(port_.handle()), POLLIN, 0};
-    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+bool LineState::deviceHoldsInput() const {
+    int queued = 0;
+    return ::ioctl(port_.handle(), FIONREAD, &queued) == 0 && queued > 0;
 }
 
 bool LineState::anythingPending() const {
-    int queued = 0;
-    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0)
-        queued = 0;
-    return port_.bytesAvailable() > 0 || queued > 0;
+    return port_.bytesAvailable() > 0 || deviceHoldsInput();
 }
 
 void LineState::clearInput() {
     if (!port_.isOpen())
         return;
-    if (anythingPending())
+    // Characters the device still holds may be arriving right now. Those already taken into the
+    // buffer were counted as activity when they came: a tail that arrived long ago does not make
+    // the line look busy.
+    if (deviceHoldsInput())
         markActivity();
-    port_.clear(QSerialPort::Input);
+    port_.clearInput();
 }
 
 void LineState::clearBuffers() {
     if (!port_.isOpen())
         return;
-    clearInput();
-    port_.clear(QSerialPort::Output);
+    if (deviceHoldsInput())
+        markActivity(); // as clearInput() does
+    port_.clearBoth();
 }
 
 bool LineState::write(const QByteArray& data) {
     if (!port_.isOpen() || data.size() > settings.sendBufferSize)
         return false;
-    if (port_.write(data) != data.size())
-        return false;
-    port_.flush(); // hand the frame to the device now, not at the next turn of the event loop
-    return true;
+    return port_.write(data);
 }
 
 QByteArray LineState::readAll() {

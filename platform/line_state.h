@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/serial_line.h"
+#include "platform/tty_port.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSerialPort>
 #include <QTimer>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -98,16 +99,19 @@ public:
 
 private:
     bool anythingPending() const;
-    bool hungUp() const;
+    bool deviceHoldsInput() const;
     void forget(Wait* wait);
 
     QObject context_; // receives the posted resumptions; lives exactly as long as the state
-    QSerialPort port_;
+    TtyPort port_;
     std::deque<Ticket> queue_;
     Ticket nextTicket_ = 0;
     std::vector<Wait*> waits_;
     std::chrono::steady_clock::duration quietTime_;      // a few character times at the line speed
     std::chrono::steady_clock::time_point lastActivity_; // last character seen or port opened
+    // When this line last closed its port, and on which device.
+    std::optional<std::chrono::steady_clock::time_point> closedAt_;
+    QString closedPath_;
     int wakeAt_ = 0; // the device's VMIN as last set; 0 as the port opens
 };
 

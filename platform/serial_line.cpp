@@ -117,9 +117,8 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
         !state->inputPending())
         state->markQuiet();
     if (options.closeAfter) {
-        // Closing costs a millisecond or more (terminal settings, lock file): do it from the
-        // event loop right after the caller has its reply, unless another exchange has taken
-        // the line by then and will use the open port itself.
+        // Close from the event loop right after the caller has its reply, unless another
+        // exchange has taken the line by then and will use the open port itself.
         QTimer::singleShot(0, [weak = std::weak_ptr<LineState>(state)] {
             if (const auto line = weak.lock(); line && !line->busy())
                 line->close();

@@ -10,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QSerialPort;
-
 namespace platform {
 
 // COM port n (1-16) is the device named by the environment variable COM<n> when set, else

@@ -50,6 +50,10 @@ QLabel* plainLabel(QWidget* parent, const QRectF& twips, const QString& text = {
 } // namespace
 
 MainFrmWindow::MainFrmWindow(QWidget* parent) : QWidget(parent) {
+    // Opaque, in the window colour it would show anyway: a control that repaints (a blinking
+    // cursor, a readout) repaints within the panel, not the frame of the window around it, whose
+    // title would be measured and laid out again each time.
+    setAutoFillBackground(true);
     const QSizeF client = single_panel::design::kClientArea;
     resize(twipsToPixelsRounded(client.width()), twipsToPixelsRounded(client.height()));
     useDesignFont();

@@ -61,7 +61,9 @@ line of output. Runs until SIGINT or SIGTERM.
                            times=N      only the next N replies (default: until cleared)
   --link PATH            make PATH a symbolic link to the device (removed at exit)
   --log FILE             append the traffic as JSON lines to FILE
-  --no-pace              send replies at once instead of at 9600 baud
+  --no-pace              no wire time: replies sent at once instead of at 9600 baud, and
+                         requests taken as soon as they are there instead of when their
+                         last character would have come in
   --answer-delay MS      time from a request to its reply (default 2)
   --control FIFO         also read commands from FIFO (created when missing)
   --help                 this text
@@ -87,7 +89,7 @@ Commands, one per line on standard input (not read when started in the backgroun
 control FIFO:
   fault AA FAULTS        replace the faults of AA          clear AA   remove them
   set AA SETTINGS        change settings as in --supply    show [AA]  print the state
-  pace on|off            pacing                            delay MS   supplies' answer delay
+  pace on|off            wire time, both ways              delay MS   supplies' answer delay
   short                  the terminals of 00 on the current shunt (1 milliohm)
   open                   the terminals of 00 open
   meter FAULTS           replace the meter's faults        meter      print them
@@ -192,8 +194,11 @@ std::string command(Bench& bench, const std::string& line) {
         if (first != "on" && first != "off")
             throw std::invalid_argument("pace on|off");
         bus.setPacing(first == "on");
-        if (bench.meter)
+        bus.setRequestPacing(first == "on");
+        if (bench.meter) {
             bench.meter->setPacing(first == "on");
+            bench.meter->setRequestPacing(first == "on");
+        }
         return "ok\n";
     }
     if (word == "delay") {
@@ -281,6 +286,7 @@ int main(int argc, char* argv[]) {
     std::vector<SupplyConfig> supplies;
     std::vector<std::pair<int, FaultPlan>> faults;
     BusOptions options;
+    options.requestPacing = true; // the tool charges both ways what a real line would
     std::string linkPath, controlPath;
     bool withMeter = false;
     MeterOptions meterOptions;
@@ -312,6 +318,7 @@ int main(int argc, char* argv[]) {
                 options.logPath = value();
             } else if (arg == "--no-pace") {
                 options.pacing = false;
+                options.requestPacing = false;
             } else if (arg == "--answer-delay") {
                 const auto ms = parseNumber(value());
                 if (!ms || *ms < 0)
@@ -371,6 +378,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGTTIN, SIG_IGN);
 
     meterOptions.pacing = options.pacing;
+    meterOptions.requestPacing = options.requestPacing;
     std::unique_ptr<SupplyBus> bus;
     std::unique_ptr<Multimeter> meter;
     try {

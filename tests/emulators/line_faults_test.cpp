@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using emulators::parseFaultPlan;
 using test_support::EmulatedBus;
 using namespace std::chrono_literals;
@@ -173,6 +175,27 @@ TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     const auto fast = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(fast.text.size(), 223u);
     EXPECT_LT(fast.lastAfter, 200ms); // well inside the 232 ms a paced reply needs
+}
+
+TEST_F(LineTiming, PacedRequestsAreTakenWhenTheirLastCharacterHasComeIn) {
+    line.bus().setRequestPacing(true);
+    const auto written = RawLine::Clock::now();
+    // Two frames in one write: on the wire the second follows the first character by character.
+    client.send("GMAX00\rGETD05\r");
+    ASSERT_TRUE(line.waitForTraffic([](const auto& e) { return e.size() >= 4; }));
+    std::vector<emulators::TrafficEntry> requests;
+    for (const auto& entry : line.traffic())
+        if (entry.direction == emulators::TrafficEntry::Direction::Received)
+            requests.push_back(entry);
+    ASSERT_EQ(requests.size(), 2u);
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    EXPECT_GE(ms(requests[0].at - written), 7 * kCharacterMs);
+    EXPECT_GE(ms(requests[1].at - requests[0].at), 7 * kCharacterMs - 0.001);
+    // The reply waits for its request: answered after the request came in, not before.
+    const auto reply = client.collect(10 + 13, 2s, written);
+    EXPECT_EQ(reply.text.size(), 23u);
+    EXPECT_EQ(reply.text.substr(0, 10), "2001000OK\r");
+    EXPECT_GE(ms(reply.firstAfter), 7 * kCharacterMs + 2 + kCharacterMs);
 }
 
 TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {

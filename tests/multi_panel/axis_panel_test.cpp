@@ -66,11 +66,10 @@ protected:
     }
     // The height of the enlarged voltage trace's newest point, as a fraction of the range.
     double voltageTraceHeight() {
-        const multi_panel::Picture& picture = window().TPS->picture();
-        for (const multi_panel::PictureLayer& layer : picture)
-            if (layer.colour == QColor(255, 255, 0) && !layer.strokes.empty())
-                return layer.strokes.front().from.y();
-        return -1;
+        const multi_panel::TraceColumns* traces = window().TPS->traces();
+        if (!traces || traces->runs().empty())
+            return -1;
+        return traces->y(0, traces->runs().front().first);
     }
 };
 

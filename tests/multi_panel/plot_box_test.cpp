@@ -2,6 +2,7 @@
 // border, and values far outside the range or not finite.
 
 #include "multi_panel/plot_box.h"
+#include "multi_panel/trend_plots.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -80,9 +81,58 @@ TEST(PlotBox, PaintsTheMinimumOnTheLastRowAndCutsWhatLiesFarOutside) {
     EXPECT_TRUE(near(80, 40, Qt::blue));
     box.clear();
     EXPECT_TRUE(box.picture().empty());
+    EXPECT_EQ(box.traces(), nullptr);
     // A scale without width keeps the one the box has.
     box.setScale({5, 1, 5, 0});
     EXPECT_EQ(box.scale(), (program_tables::UserScale{100, 1, 0, 0}));
+}
+
+// The traces a box holds paint as the strokes through their columns would: each run one
+// connected line per trace, a run of one segment a line, in the trace colours over the picture.
+TEST(PlotBox, TracesPaintAsTheStrokesThroughTheirColumns) {
+    multi_panel::SupplySlot slot;
+    slot.AxisMaxV = 40;
+    slot.AxisMaxC = 5;
+    slot.AxisMaxW = 200;
+    slot.AxisMaxT = 7200;
+    for (int j = 0; j < multi_panel::kHistoryLength; ++j) {
+        slot.Samples[0][std::size_t(j)] = float(20 + 15 * std::sin(j / 40.0));
+        slot.Samples[1][std::size_t(j)] = float(2.5 + 2 * std::cos(j / 25.0));
+    }
+    for (int j : {3, 6, 900})
+        slot.Samples[0][std::size_t(j)] = slot.Samples[1][std::size_t(j)] = -1;
+    const multi_panel::Picture cross = multi_panel::thumbnailCrossPicture(slot);
+
+    multi_panel::PlotBox held;
+    held.resize(170, 90);
+    held.setScale(multi_panel::plotScale(slot));
+    held.draw(cross);
+    held.drawTraces(slot, 4);
+
+    multi_panel::PlotBox strokes;
+    strokes.resize(held.size());
+    strokes.setScale(held.scale());
+    multi_panel::Picture picture = cross;
+    const multi_panel::TraceColumns& traces = *held.traces();
+    const QColor colours[] = {QColor(255, 255, 0), QColor(255, 0, 0), QColor(0, 255, 0)};
+    for (int t = 0; t < multi_panel::TraceColumns::kTraces; ++t) {
+        multi_panel::PictureLayer layer{colours[t], 1, {}};
+        for (const auto& run : traces.runs()) {
+            const auto point = [&](int j) { return QPointF(traces.x(j), traces.y(t, j)); };
+            Stroke stroke{run.last - run.first == 1 ? Stroke::Kind::Line : Stroke::Kind::Path,
+                          point(run.first),
+                          point(run.last),
+                          {}};
+            for (int j = run.first + 1; j < run.last; ++j)
+                stroke.via.push_back(point(j));
+            layer.strokes.push_back(stroke);
+        }
+        picture.push_back(layer);
+    }
+    // Columns 0-2, 4-5 (one segment), 7-899 and 901-1800.
+    ASSERT_EQ(traces.runs().size(), 4u);
+    strokes.draw(picture);
+    EXPECT_EQ(held.grab().toImage(), strokes.grab().toImage());
 }
 
 } // namespace

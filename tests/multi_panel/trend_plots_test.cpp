@@ -1,10 +1,13 @@
-// What the plots and readouts draw, as data: trace segments, the enlarged grid and the centre
-// cross, the address number, and the readout's text and strokes.
+// What the plots and readouts draw, as data: the traces' columns and runs, the enlarged grid and
+// the centre cross, the address number, and the readout's text and strokes.
 
+#include "multi_panel/trace_columns.h"
 #include "multi_panel/trend_plots.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -41,11 +44,19 @@ SupplySlot slotWith(int columns) {
     return slot;
 }
 
-std::vector<int> indexes(const std::vector<program_tables::TraceSegment>& segments) {
+// The segments the runs join: every column but the last of each run.
+std::vector<int> segmentsOf(const multi_panel::TraceColumns& traces) {
     std::vector<int> out;
-    for (const auto& s : segments)
-        out.push_back(s.index);
+    for (const auto& run : traces.runs())
+        for (int j = run.first; j < run.last; ++j)
+            out.push_back(j);
     return out;
+}
+
+multi_panel::TraceColumns tracesOf(const SupplySlot& slot, int interval) {
+    multi_panel::TraceColumns traces;
+    traces.update(slot, interval);
+    return traces;
 }
 
 TEST(TrendPlots, SegmentsOverlapTheTimeWindowAndStopAtGapsAndTheEnd) {
@@ -84,58 +95,98 @@ TEST(TrendPlots, SegmentsOverlapTheTimeWindowAndStopAtGapsAndTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(indexes(multi_panel::plotSegments(c.slot, c.interval)), c.segments);
+        EXPECT_EQ(segmentsOf(tracesOf(c.slot, c.interval)), c.segments);
     }
 }
 
-TEST(TrendPlots, TracesAreFractionsOfTheirAxisRangesInSinglePrecision) {
+TEST(TrendPlots, TracesAreFractionsOfTheirAxisRangesInSinglePrecisionJoinedIntoRuns) {
     SupplySlot slot = slotWith(3);
     slot.Samples[0][1] = 30;
     slot.Samples[1][1] = 2.5f;
     slot.AxisMinV = 10;
     slot.AxisMaxV = 50;
     slot.AxisMinW = -100;
-    const auto segments = multi_panel::plotSegments(slot, 6);
-    ASSERT_EQ(segments.size(), 2u);
-    const auto& lines = segments[0].lines;
-    EXPECT_EQ(lines[0], QLineF(0, (12.0f - 10) / 40.0f, 6, (30.0f - 10) / 40.0f));
-    EXPECT_EQ(lines[1], QLineF(0, 1.5f / 10, 6, 2.5f / 10));
-    EXPECT_EQ(lines[2], QLineF(0, (18.0f + 100) / 300.0f, 6, (75.0f + 100) / 300.0f));
-    EXPECT_EQ(segments[1].lines[0].p1(), lines[0].p2());
+    const multi_panel::TraceColumns traces = tracesOf(slot, 6);
+    EXPECT_EQ(traces.runs(), (std::vector<multi_panel::TraceColumns::Run>{{0, 2}}));
+    EXPECT_EQ(traces.x(0), 0.0f);
+    EXPECT_EQ(traces.x(1), 6.0f);
+    EXPECT_EQ(traces.y(0, 0), (12.0f - 10) / 40.0f);
+    EXPECT_EQ(traces.y(0, 1), (30.0f - 10) / 40.0f);
+    EXPECT_EQ(traces.y(1, 0), 1.5f / 10);
+    EXPECT_EQ(traces.y(1, 1), 2.5f / 10);
+    EXPECT_EQ(traces.y(2, 0), (18.0f + 100) / 300.0f);
+    EXPECT_EQ(traces.y(2, 1), (75.0f + 100) / 300.0f);
 
-    // Each trace is one layer, each unbroken run one connected stroke.
-    const multi_panel::Picture traces = multi_panel::tracesPicture(segments);
-    ASSERT_EQ(traces.size(), 3u);
-    EXPECT_EQ(traces[0].colour, QColor(255, 255, 0));
-    EXPECT_EQ(traces[1].colour, QColor(255, 0, 0));
-    EXPECT_EQ(traces[2].colour, QColor(0, 255, 0));
-    const Stroke run{Stroke::Kind::Path, lines[0].p1(), segments[1].lines[0].p2(), {lines[0].p2()}};
-    EXPECT_EQ(traces[0].strokes, StrokeList{run});
+    // Each unbroken run is one line through its columns.
     SupplySlot gappy = slotWith(6);
     gappy.Samples[0][2] = gappy.Samples[1][2] = kNoReading;
-    const multi_panel::Picture broken =
-        multi_panel::tracesPicture(multi_panel::plotSegments(gappy, 6));
-    ASSERT_EQ(broken[1].strokes.size(), 2u);
-    EXPECT_EQ(broken[1].strokes[0].kind, Stroke::Kind::Line);
-    EXPECT_EQ(broken[1].strokes[1].kind, Stroke::Kind::Path);
+    EXPECT_EQ(tracesOf(gappy, 6).runs(),
+              (std::vector<multi_panel::TraceColumns::Run>{{0, 1}, {3, 5}}));
 }
 
-TEST(TrendPlots, BothPlotsDrawTheSegmentsJoinedIntoRuns) {
-    SupplySlot slot = slotWith(400);
-    for (int j : {17, 18, 40, 200})
-        slot.Samples[0][std::size_t(j)] = slot.Samples[1][std::size_t(j)] = kNoReading;
-    for (int j = 0; j < 400; ++j)
-        slot.Samples[0][std::size_t(j)] += float(j % 7);
-    for (const auto& [min, max] : {std::pair{0, 180}, {30, 90}, {0, 2400}, {100, 101}}) {
-        SCOPED_TRACE(max);
-        slot.AxisMinT = min;
-        slot.AxisMaxT = max;
-        const multi_panel::Picture traces =
-            multi_panel::tracesPicture(multi_panel::plotSegments(slot, 6));
-        const multi_panel::Picture enlarged = multi_panel::enlargedPlotPicture(slot, 6, Qt::blue);
-        const multi_panel::Picture thumbnail = multi_panel::thumbnailPlotPicture(slot, 6);
-        EXPECT_EQ(multi_panel::Picture(enlarged.begin() + 2, enlarged.end()), traces);
-        EXPECT_EQ(multi_panel::Picture(thumbnail.begin() + 1, thumbnail.end()), traces);
+// A poll pass makes every column one older and puts a new reading in front: the plot computes
+// that one column, and what it holds is what it would compute afresh. Anything else computes
+// every column again.
+TEST(TrendPlots, AfterAPollPassOnlyTheNewColumnIsComputed) {
+    SupplySlot slot = slotWith(1801);
+    for (int j = 0; j < multi_panel::kHistoryLength; ++j) {
+        slot.Samples[0][std::size_t(j)] = float(20 + 15 * std::sin(j / 40.0));
+        slot.Samples[1][std::size_t(j)] = float(2.5 + 2 * std::cos(j / 25.0));
+    }
+    slot.Samples[0][100] = slot.Samples[1][100] = kNoReading;
+    slot.AxisMaxT = 7200;
+    multi_panel::TraceColumns held;
+    held.update(slot, 4);
+    EXPECT_EQ(held.computed(), multi_panel::kHistoryLength);
+    held.update(slot, 4);
+    EXPECT_EQ(held.computed(), 0) << "nothing new";
+
+    const auto pass = [](SupplySlot& slot, float volts, float amps) {
+        for (auto& row : slot.Samples)
+            std::move_backward(row.begin(), row.end() - 1, row.end());
+        slot.Samples[0][0] = volts;
+        slot.Samples[1][0] = amps;
+    };
+    const auto expectSameAsAfresh = [&] {
+        const multi_panel::TraceColumns afresh = tracesOf(slot, 4);
+        EXPECT_EQ(held.runs(), afresh.runs());
+        for (int t = 0; t < multi_panel::TraceColumns::kTraces; ++t)
+            for (int j = 0; j < multi_panel::kHistoryLength; ++j)
+                ASSERT_EQ(held.y(t, j), afresh.y(t, j)) << "trace " << t << " column " << j;
+    };
+    for (const auto& [volts, amps] : {std::pair{12.5f, 1.25f}, {kNoReading, kNoReading}, {3, 4}}) {
+        pass(slot, volts, amps);
+        held.update(slot, 4);
+        EXPECT_EQ(held.computed(), 1);
+        expectSameAsAfresh();
+    }
+
+    struct Change {
+        const char* name;
+        std::function<void(SupplySlot&)> apply;
+        int interval;
+    };
+    const Change changes[] = {
+        {"a voltage axis", [](SupplySlot& s) { s.AxisMaxV = 30; }, 4},
+        {"the time window", [](SupplySlot& s) { s.AxisMinT = 60; }, 4},
+        {"the sampling interval", [](SupplySlot&) {}, 10},
+        {"two passes at once",
+         [&](SupplySlot& s) {
+             pass(s, 1, 1);
+             pass(s, 2, 2);
+         },
+         10},
+        {"a history put in place", [](SupplySlot& s) { s.Samples[0][900] = 7; }, 10},
+        {"the history started afresh", [](SupplySlot& s) { s.startHistoryAfresh(); }, 10},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply(slot);
+        held.update(slot, c.interval);
+        EXPECT_EQ(held.computed(), multi_panel::kHistoryLength);
+        const multi_panel::TraceColumns afresh = tracesOf(slot, c.interval);
+        EXPECT_EQ(held.runs(), afresh.runs());
+        EXPECT_EQ(held.y(2, 5), afresh.y(2, 5));
     }
 }
 
@@ -143,8 +194,8 @@ TEST(TrendPlots, TheEnlargedGridAndTheThumbnailCrossReachBeyondTopAndLeft) {
     SupplySlot slot = slotWith(0);
     slot.AxisMinT = 30;
     slot.AxisMaxT = 90;
-    const multi_panel::Picture grid = multi_panel::enlargedPlotPicture(slot, 6, Qt::blue);
-    ASSERT_EQ(grid.size(), 5u); // thin lines, the middle lines, three empty traces
+    const multi_panel::Picture grid = multi_panel::enlargedGridPicture(slot, Qt::blue);
+    ASSERT_EQ(grid.size(), 2u); // thin lines, the middle lines
     EXPECT_EQ(grid[0].penPixels, 1);
     EXPECT_EQ(grid[1].penPixels, 2);
     ASSERT_EQ(grid[0].strokes.size(), 16u);
@@ -156,15 +207,11 @@ TEST(TrendPlots, TheEnlargedGridAndTheThumbnailCrossReachBeyondTopAndLeft) {
     EXPECT_EQ(grid[0].strokes[1], line(30, 0.1, 91, 0.1));
     EXPECT_EQ(grid[1].strokes[0], line(60, 0, 60, 1.01));
     EXPECT_EQ(grid[1].strokes[1], line(30, 0.5, 91, 0.5));
-    for (std::size_t t = 2; t < 5; ++t)
-        EXPECT_TRUE(grid[t].strokes.empty());
 
-    const multi_panel::Picture cross = multi_panel::thumbnailPlotPicture(slot, 6);
-    ASSERT_EQ(cross.size(), 4u);
+    const multi_panel::Picture cross = multi_panel::thumbnailCrossPicture(slot);
+    ASSERT_EQ(cross.size(), 1u);
     EXPECT_EQ(cross[0].colour, QColor(0, 0, 0));
     EXPECT_EQ(cross[0].strokes, (StrokeList{line(60, 0, 60, 1.01), line(30, 0.5, 91, 0.5)}));
-    for (std::size_t t = 1; t < 4; ++t)
-        EXPECT_TRUE(cross[t].strokes.empty());
 }
 
 TEST(TrendPlots, TheAddressNumberStandsAt8uAnd4uWhateverTheWindowsStart) {

@@ -305,6 +305,43 @@ INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
                                            TailCase{"PacedClosingThePort", kCharacter, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tail that came in long ago lies in the receive buffer when the next exchange empties it; it
+// must not count as a character arriving now, or every exchange after a reply read short would
+// first wait out the quiet time.
+TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
+    PtyResponder device(pty, always(Reply{"OK", 0us, kCharacter}));
+    EXPECT_EQ(runTask(line.exchange("VOLT\r", 2, 1s)), "OK");
+    // The reply's CR comes in after the exchange has taken what it awaited.
+    ASSERT_TRUE(pty.send("\r"));
+    ASSERT_TRUE(waitUntil([&] { return line.waitingCount() == 1; })) << "the CR";
+    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    line.clearBuffers();
+    EXPECT_EQ(line.waitingCount(), 0);
+    EXPECT_LE(line.quietLeft(), 0ms);
+}
+
+// The quiet time before a frame counts from the port's opening when what came before is unknown,
+// and from the line's own closing of that port otherwise: a port reopened a while after it was
+// closed (the single-supply panel's, between two polls) sends at once.
+TEST_F(LineOnPty, AReopenedPortWaitsOnlyWhatIsLeftOfTheQuietTimeFromItsClosing) {
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "a first opening";
+    line.close();
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "reopened at once";
+    line.close();
+    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    ASSERT_TRUE(line.open());
+    EXPECT_LE(line.quietLeft(), 0ms) << "reopened a quiet time after its closing";
+    line.close();
+
+    PtyPair other;
+    ASSERT_TRUE(other.isValid());
+    line.setDevicePath(other.slavePath());
+    ASSERT_TRUE(line.open());
+    EXPECT_GT(line.quietLeft(), 0ms) << "another device";
+}
+
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
     PtyResponder device(pty, [](const QByteArray& frame) {
         return std::optional<Reply>(Reply{"R:" + frame, 20ms});

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "multi_panel/supply_slot.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+namespace multi_panel {
+
+// What a plot holds of a slot's history to draw its three traces (voltage, current, power):
+// for each column j, sampled j x interval seconds before the newest, the values as fractions of
+// their axis ranges, and the runs of segments the plot draws. A plot keeps it from one redraw to
+// the next: after a poll pass, which makes every column one older and puts a new reading in
+// front, only the new column is computed; an axis, the time window or the interval changed, or
+// a history put in place (a stored log), computes every column again.
+class TraceColumns {
+public:
+    static constexpr int kTraces = 3; // voltage, current, power
+
+    // Consecutive drawn segments, one connected line per trace through the points of columns
+    // `first` to `last` (last > first).
+    struct Run {
+        int first;
+        int last;
+        bool operator==(const Run&) const = default;
+    };
+
+    // Brings the columns up to the slot's history sampled every `interval` seconds and to its
+    // axes.
+    void update(const SupplySlot& slot, qint32 interval);
+
+    // The drawn segments, newest first: from column 0 up to the end mark, those whose two
+    // voltages are 0 or more (a column without a reading interrupts all three traces) and that
+    // overlap the slot's time window (see program_tables::overlapWalk).
+    const std::vector<Run>& runs() const { return runs_; }
+    // The point of column j: x its age in seconds, y the fraction of trace t's axis range,
+    // (value - minimum) / (maximum - minimum), the power being volts x amperes of the column; all
+    // in single precision.
+    float x(int column) const { return float(qint64(column) * interval_); }
+    float y(int trace, int column) const {
+        return fractions_[std::size_t(trace)][std::size_t(column)];
+    }
+
+    // How many columns the last update computed: none when nothing had changed, one after a
+    // poll pass, every one otherwise.
+    int computed() const { return computed_; }
+
+private:
+    struct Axes {
+        float maxV = 0, minV = 0, maxC = 0, minC = 0, maxW = 0, minW = 0;
+        qint32 maxT = 0, minT = 0, interval = 0;
+        bool operator==(const Axes&) const = default;
+    };
+
+    void computeColumn(int j);
+
+    bool valid_ = false;
+    Axes axes_;
+    qint32 interval_ = 0;
+    // The history the columns were computed from, as the slot holds it.
+    std::array<std::array<float, kHistoryLength>, 2> samples_{};
+    std::array<std::array<float, kHistoryLength>, kTraces> fractions_{};
+    std::vector<Run> runs_;
+    int computed_ = 0;
+};
+
+} // namespace multi_panel
