@@ -61,6 +61,8 @@ TEST_F(LineFaults, EachModeShowsInTheReply) {
         {"silence,only=GETD+GMAX", "GMAX00", ""},
         {"put=2::", "GETD00", "1:3000001,OK\r"},
         {"put=4:X,truncate=5", "GMAX00", "400X0"},
+        {"split=4/5+6/5", "GOVP00", "420,OK\r"},
+        {"dup,split=10/5", "GMAX00", gmax + gmax},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + " " + c.frame);
@@ -173,6 +175,21 @@ TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     const auto fast = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(fast.text.size(), 223u);
     EXPECT_LT(fast.lastAfter, 200ms); // well inside the 232 ms a paced reply needs
+}
+
+// A reply in bursts, as a USB adapter hands it on: each part after its pause, the pauses
+// adding up. A busy machine only delays the parts, so the pauses are lower bounds.
+TEST_F(LineTiming, ASplitReplyStallsAtEachPlace) {
+    line.supply(0).setFaults(parseFaultPlan("split=4/40+6/40,only=GOVP"));
+    const auto start = RawLine::Clock::now();
+    client.send("GOVP00\r");
+    EXPECT_EQ(client.collect(4, 2s, start).text, "210,");
+    const auto ok = client.collect(2, 2s, start);
+    EXPECT_EQ(ok.text, "OK");
+    EXPECT_GE(ok.firstAfter, 40ms + std::chrono::microseconds(int(5 * kCharacterMs * 1000)));
+    const auto end = client.collect(1, 2s, start);
+    EXPECT_EQ(end.text, "\r");
+    EXPECT_GE(end.firstAfter, 80ms + std::chrono::microseconds(int(7 * kCharacterMs * 1000)));
 }
 
 TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {

@@ -142,13 +142,15 @@ TEST(MeterNotation, PlansReadAndWriteBack) {
                                "offset=0.01,gain=-0.002",
                                "late=250,times=3",
                                "split=14/40",
+                               "split=4/16+14/40",
                                "offset=0.01,times=1;silence,times=1;offset=-0.01,times=1"};
     for (const char* notation : notations)
         EXPECT_EQ(emulators::describe(parseMeterFaults(notation)), notation);
     EXPECT_EQ(parseMeterFaults("garbage")[0].text, "##GARBLED#TEXT#");
     EXPECT_TRUE(parseMeterFaults("none").empty());
     EXPECT_EQ(emulators::describe(emulators::MeterFaults{}), "none");
-    for (const char* bad : {"late", "split=14", "split=a/3", "offset=x", "bogus", "times=-1"})
+    for (const char* bad :
+         {"late", "split=14", "split=a/3", "split=14/40+", "offset=x", "bogus", "times=-1"})
         EXPECT_THROW(parseMeterFaults(bad), std::invalid_argument) << bad;
     EXPECT_EQ(emulators::Multimeter::answerText(-0.001234), "-1.23400000E-03\r\n");
     EXPECT_EQ(emulators::Multimeter::answerText(1e120), "+9.90000000E+37\r\n");
