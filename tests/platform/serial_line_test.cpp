@@ -1,6 +1,8 @@
 #include "platform/serial_line.h"
 
 #include "tests/support/pty_pair.h"
+#include "tests/support/slowed_clock.h"
+#include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QCoro/QCoroTask>
@@ -271,31 +273,28 @@ TEST_P(ReplyTail, NeverLeaksIntoTheNextExchange) {
     const TailCase& c = GetParam();
     PtyResponder device(pty, [c](const QByteArray& frame) -> std::optional<Reply> {
         if (frame == "FIRST\r")
-            return Reply{"1234567", 0us, c.perCharacter};
+            return Reply{"123456\r", 0us, c.perCharacter};
         return Reply{"OK\r", 0us, c.perCharacter};
     });
+    // The responder's thread may be scheduled late on a busy machine; the replies still come
+    // within the time-outs.
+    const test_support::SlowedClock lenientTimeouts;
     const auto twoExchanges = [](SerialLine& line,
                                  bool closeAfter) -> QCoro::Task<QList<QByteArray>> {
         const QByteArray first = co_await line.exchange("FIRST\r", 4, 1s, {closeAfter, {}});
         const QByteArray second = co_await line.exchange("SECOND\r", 3, 1s, {closeAfter, {}});
         co_return QList<QByteArray>{first, second};
     };
-    // A busy machine now and then hands received characters on several milliseconds late, which
-    // the line rightly takes for the end of the reply; one such round of three is tolerated. A
-    // line that lets tails through fails every paced round.
-    constexpr int kRounds = 3;
-    int leaks = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        SerialLine fresh;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SerialLine fresh(LineSettings{.replyEnd = '\r'});
         fresh.setDevicePath(pty.slavePath());
         const QList<QByteArray> replies = runTask(twoExchanges(fresh, c.closeAfter));
         ASSERT_EQ(replies.size(), 2);
         EXPECT_TRUE(replies[0].startsWith("1234")) << replies[0].toStdString();
-        if (replies[1] != "OK\r")
-            ++leaks;
+        EXPECT_EQ(replies[1], "OK\r") << "the tail of a reply was taken for the next reply";
     }
-    EXPECT_LE(leaks, 1) << "the tail of a reply was taken for the next reply";
-    EXPECT_EQ(device.frameCount(), 2 * kRounds);
+    EXPECT_EQ(device.frameCount(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
@@ -304,6 +303,87 @@ INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
                                            TailCase{"Paced", kCharacter, false},
                                            TailCase{"PacedClosingThePort", kCharacter, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The device is played by hand and the platform clock stands still, so a tail's time never
+// passes by itself.
+class HeldTail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        line.setDevicePath(pty.slavePath());
+    }
+    // Waits until the line has written `frame` and takes it.
+    void expectFrame(const QByteArray& frame) {
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= frame.size(); }));
+        EXPECT_EQ(pty.receive(int(frame.size()), 0ms), frame);
+    }
+    // Waits until the line has looked at the clock a few more times: whatever it was waiting
+    // for has been looked at again and found not yet come.
+    void letTheLineLookAgain() {
+        const int looked = clock.looks();
+        ASSERT_TRUE(waitUntil([&] { return clock.looks() > looked + 2; }));
+    }
+
+    test_support::StoppedClock clock;
+    PtyPair pty;
+    SerialLine line{LineSettings{.replyEnd = '\r'}};
+};
+
+// The caller has its 4 characters at once; the next frame goes out only after the rest of the
+// reply, up to its CR, has come (and is not part of the next reply).
+TEST_F(HeldTail, TheCallerHasItsReplyAtOnceAndTheNextFrameWaitsForTheTail) {
+    auto first = line.exchange("FIRST\r", 4, 1s);
+    expectFrame("FIRST\r");
+    ASSERT_TRUE(pty.send("1234"));
+    EXPECT_EQ(runTask(std::move(first)), "1234");
+    EXPECT_FALSE(line.busy()) << "the exchange has ended for every busy test";
+
+    auto second = line.exchange("SECOND\r", 3, 1s);
+    ASSERT_TRUE(pty.send("5"));
+    letTheLineLookAgain();
+    EXPECT_EQ(pty.unread(), 0) << "written before the tail's CR";
+    ASSERT_TRUE(pty.send("6\r"));
+    expectFrame("SECOND\r");
+    ASSERT_TRUE(pty.send("OK\r"));
+    EXPECT_EQ(runTask(std::move(second)), "OK\r");
+}
+
+// A port closed after each exchange stays open until the tail is in, or until the tail's time
+// (the exchange's time-out, at most kMaxTail after the caller had its reply) has passed.
+TEST_F(HeldTail, APortClosedAfterEachExchangeStaysOpenForTheTail) {
+    const SerialLine::ExchangeOptions closing{true, {}};
+    for (const bool tailComes : {true, false}) {
+        SCOPED_TRACE(tailComes ? "the tail comes" : "the tail's time passes");
+        auto first = line.exchange("FIRST\r", 4, 1s, closing);
+        expectFrame("FIRST\r");
+        ASSERT_TRUE(pty.send("1234"));
+        EXPECT_EQ(runTask(std::move(first)), "1234");
+        letTheLineLookAgain();
+        EXPECT_TRUE(line.isOpen());
+        if (tailComes)
+            ASSERT_TRUE(pty.send("56\r"));
+        else
+            clock.advance(SerialLine::kMaxTail);
+        EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }));
+    }
+}
+
+// A reply that never brings its end character: the line reads what comes until the tail's time
+// has passed and then falls back on the quiet time; nothing of it reaches the next reply.
+TEST_F(HeldTail, AReplyWithoutItsEndIsDroppedOnceTheTailsTimeHasPassed) {
+    auto first = line.exchange("FIRST\r", 4, 1s);
+    expectFrame("FIRST\r");
+    ASSERT_TRUE(pty.send("1234"));
+    EXPECT_EQ(runTask(std::move(first)), "1234");
+    auto second = line.exchange("SECOND\r", 3, 1s);
+    ASSERT_TRUE(pty.send("567"));
+    letTheLineLookAgain();
+    EXPECT_EQ(pty.unread(), 0);
+    clock.advance(SerialLine::kMaxTail);
+    expectFrame("SECOND\r");
+    ASSERT_TRUE(pty.send("OK\r"));
+    EXPECT_EQ(runTask(std::move(second)), "OK\r");
+}
 
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
     PtyResponder device(pty, [](const QByteArray& frame) {
