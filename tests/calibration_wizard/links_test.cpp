@@ -1,5 +1,7 @@
+#include "calibration_records/verification_rules.h"
 #include "tests/calibration_wizard/meter_device.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QComboBox>
@@ -175,6 +177,37 @@ TEST(MeterLink, AgainstTheEmulatedMeter) {
         // The current run's count: the meter's whole 17-character answer.
         EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f)), c.result);
         EXPECT_EQ(run.bench().meterLines(), std::vector<std::string>{":READ?\n"});
+    }
+}
+
+// A reading followed at once by the next, the meter's answers cut by the 14-character read of
+// the voltage run and delivered in bursts: the line reads each answer's rest up to its LF
+// before the next line goes out, so each reading is its own, 12.3 V (or, cut after its
+// exponent's first digit, the decade below, which the verification puts right).
+TEST(MeterLink, AReadingFollowedAtOnceByTheNextIsItsOwn) {
+    RunOptions options;
+    options.supply = "00:20V/10A,v=12.3,out=on";
+    options.window = false;
+    options.meter = true;
+    TrimwellRun run(StationMode::Full, options);
+    FrmMain& frm = run.frm();
+    frm.Comm2().setComNumber(2);
+    frm.state.RunFailed = false;
+    // The meter answers in time however busy the machine; the query's reads keep their count.
+    const test_support::SlowedClock lenientTimeouts;
+    const auto twoReadings = [](FrmMain& frm) -> QCoro::Task<std::vector<float>> {
+        const float first = co_await frm.MeterQuery(":READ?", 14, 0.2f);
+        const float next = co_await frm.MeterQuery(":READ?", 14, 0.2f);
+        co_return std::vector<float>{first, next};
+    };
+    for (const char* faults :
+         {"none", "split=14/5", "split=14/10", "split=14/16", "split=14/20", "split=14/20+15/20"}) {
+        SCOPED_TRACE(faults);
+        run.bench().meter().setFaults(emulators::parseMeterFaults(faults));
+        run.bench().clearMeterTraffic();
+        for (const float reading : runTask(twoReadings(frm), 10s))
+            EXPECT_FLOAT_EQ(calibration_records::decadeCorrected(12.3, reading), 12.3f);
+        EXPECT_EQ(run.bench().meterLines(), (std::vector<std::string>(2, ":READ?\n")));
     }
 }
 
