@@ -319,7 +319,7 @@ TEST(StationRunClosed, ClosingTheWindowDuringTheVoltageStepSendsEndsAndNothingAf
     ASSERT_TRUE(waitUntil([&] { return voltFrames() >= 5; }, std::chrono::seconds(30)));
     w.close();
     ASSERT_TRUE(waitUntil([&] { return !station.run.programEnds().empty(); }));
-    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(station.run.settled());
     const auto frames = station.run.frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), "ENDS00");

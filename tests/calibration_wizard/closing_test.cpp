@@ -81,7 +81,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             const std::vector<std::string> sent = run.frames();
             return std::find(sent.begin(), sent.end(), "ENDS00") != sent.end();
         }));
-        waitUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(run.settled());
 
         std::vector<std::string> frames = run.frames();
         if (c.procedure == exchangeThenSend) {
@@ -97,8 +97,9 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         }
         // A second close request sends nothing more.
         run.window().close();
-        waitUntil([] { return false; }, 50ms);
+        ASSERT_TRUE(run.settled());
         EXPECT_EQ(run.programEnds().size(), 1u);
+        EXPECT_EQ(run.frames().size(), frames.size() + (c.procedure == exchangeThenSend ? 1 : 0));
     }
 }
 

@@ -265,7 +265,7 @@ TEST(Delay, AWakeAndTheTimeOutInOnePassEndTheWaitOnce) {
         while (held.elapsed() < 5) {
         }
         runTask(std::move(delay));
-        waitUntil([] { return false; }, 5ms);
+        ASSERT_TRUE(test_support::settleEvents());
         EXPECT_EQ(resumed, 1);
     }
 }

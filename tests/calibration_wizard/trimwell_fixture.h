@@ -3,6 +3,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/trimwell_program.h"
+#include "tests/support/device_clock.h"
 #include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
@@ -65,6 +66,8 @@ private:
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
 // COM4 pseudo-terminals on which the test plays the meter, the real links, and FrmMain with the
 // test area of calibration_records. The program's end is recorded instead of ending the tests.
+// With an emulated supply the run installs a DeviceClock, so that a loaded machine never makes
+// an emulated reply miss its time-out.
 class TrimwellRun {
 public:
     explicit TrimwellRun(calibration_wizard::StationMode mode, RunOptions options = {});
@@ -86,6 +89,10 @@ public:
     test_support::PtyPair& comPty(int n) { return *ptys_.at(static_cast<std::size_t>(n)); }
     // Frames received by the emulated supply, without their CR.
     std::vector<std::string> frames() const;
+    // Lets what the program has set off run its course (posted events, a few rounds) and waits
+    // until every frame it wrote has reached the emulated supply: the positive end after which
+    // frames() shows that nothing more was sent.
+    bool settled();
     const std::vector<int>& programEnds() const { return programEnds_; }
 
     QTemporaryDir folder;
@@ -95,6 +102,8 @@ private:
     std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
     std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
+    // The exchanges' time-outs, slowed while the emulated supply or meter owes a reply.
+    std::unique_ptr<test_support::DeviceClock> deviceClock_;
     std::unique_ptr<RacingClock> clock_;
     std::unique_ptr<calibration_wizard::TrimwellProgram> program_;
     calibration_wizard::FrmMainWindow* window_ = nullptr;
