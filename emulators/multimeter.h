@@ -51,8 +51,6 @@ public:
     void clearFaults() { setFaults({}); }
 
     void setPacing(bool on) { line_.setPacing(on); }
-    // An answer or a line to read is due (PacedLine::owesReply).
-    bool owesReply() const { return line_.owesReply(); }
     void setAnswerDelay(std::chrono::microseconds delay) { answerDelay_ = delay.count(); }
 
     // Stops serving (the destructor does it too); idempotent.

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -91,19 +90,7 @@ void PacedLine::serve() {
     }
 }
 
-bool PacedLine::owesReply() const {
-    int unread = 0;
-    if (::ioctl(pty_.masterFd(), FIONREAD, &unread) == 0 && unread > 0)
-        return true;
-    return handling_ || firstDue_ <= Clock::now().time_since_epoch().count();
-}
-
-void PacedLine::publishFirstDue() {
-    firstDue_ = outbox_.empty() ? kNone : outbox_.front().start.time_since_epoch().count();
-}
-
 void PacedLine::receive(Clock::time_point now) {
-    handling_ = true;
     char buffer[1024];
     for (;;) {
         const ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
@@ -123,8 +110,6 @@ void PacedLine::receive(Clock::time_point now) {
                       (terminator_ == '\r' ? "CR" : "line end") + " discarded"});
         inbox_.clear();
     }
-    publishFirstDue();
-    handling_ = false;
 }
 
 void PacedLine::send(Outgoing reply) {
@@ -192,7 +177,6 @@ Clock::time_point PacedLine::transmit(Clock::time_point now) {
         log_.add({TrafficEntry::Direction::Sent, t.sent == 0 ? now : t.firstOut, now,
                   t.reply.address, text, t.reply.note});
         outbox_.pop_front();
-        publishFirstDue();
     }
     return kIdle;
 }

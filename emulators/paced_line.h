@@ -8,7 +8,6 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <limits>
 #include <string>
 #include <thread>
 
@@ -72,11 +71,6 @@ public:
     // Queues a reply; only from the handler.
     void send(Outgoing reply);
 
-    // The device has work that is due: characters written to it that it has not read yet, a
-    // request being handled, or a reply whose time has come that is not all out. A reply held
-    // back on purpose (a late reply before its time) is not due. From any thread.
-    bool owesReply() const;
-
 private:
     struct Transmission {
         Outgoing reply;
@@ -103,10 +97,6 @@ private:
     std::atomic<bool> pacing_;
     const std::chrono::nanoseconds characterTime_;
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> handling_{false};       // reading and answering requests
-    std::atomic<Clock::rep> firstDue_{kNone}; // when the first queued reply may start
-    static constexpr Clock::rep kNone = std::numeric_limits<Clock::rep>::max();
-    void publishFirstDue();
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     FrameHandler handler_;

@@ -46,8 +46,6 @@ public:
     const TrafficLog& log() const { return line_.log(); }
 
     void setPacing(bool on);
-    // A reply or a request to read is due on the line (PacedLine::owesReply).
-    bool owesReply() const { return line_.owesReply(); }
     void setAnswerDelay(std::chrono::microseconds delay);
 
     // Stops serving (the destructor does it too); idempotent.

@@ -197,6 +197,9 @@ protected:
 
 TEST_F(SilentMeterOnBench, EveryOutputStaysEmptyAndTheResultsStayHidden) {
     run.bench().meter().setFaults(emulators::parseMeterFaults("silence"));
+    // Every read waits out its time-out: slowed only so far that the supply's replies keep half
+    // a second.
+    run.slowExchanges(5);
     verifyVoltage();
     EXPECT_EQ(meterLines(),
               withReads({":SYST:REM\n", ":CONF:VOLT:DC 20,0.01\n"}, 1 + 5, {":SYST:LOCal\n"}))

@@ -1,5 +1,4 @@
 #include "tests/calibration_wizard/trimwell_fixture.h"
-#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +57,8 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         run.bus().clearTraffic();
 
         AfterTheWait after;
-        std::optional<test_support::SlowedClock> slowed;
-        if (c.procedure == exchangeThenSend)
-            slowed.emplace(20);
+        // The silent GEEP is still waiting when the window closes.
+        run.slowExchanges(20);
         std::optional<QCoro::Task<>> waiting;
         if (c.procedure) {
             waiting.emplace(c.procedure(frm, after));

@@ -1,7 +1,6 @@
 #include "calibration_records/verification_rules.h"
 #include "tests/calibration_wizard/meter_device.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
-#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QComboBox>
@@ -193,8 +192,6 @@ TEST(MeterLink, AReadingFollowedAtOnceByTheNextIsItsOwn) {
     FrmMain& frm = run.frm();
     frm.Comm2().setComNumber(2);
     frm.state.RunFailed = false;
-    // The meter answers in time however busy the machine; the query's reads keep their count.
-    const test_support::SlowedClock lenientTimeouts;
     const auto twoReadings = [](FrmMain& frm) -> QCoro::Task<std::vector<float>> {
         const float first = co_await frm.MeterQuery(":READ?", 14, 0.2f);
         const float next = co_await frm.MeterQuery(":READ?", 14, 0.2f);
@@ -307,7 +304,9 @@ TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
     // writes the limit back in its own format.
     EXPECT_EQ(w.LC[0]->text(), "0.10A");
 
-    // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply.
+    // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply:
+    // nothing answers there, so the time-outs pass in real time.
+    run.slowExchanges(1);
     w.CmbCommPort->setCurrentIndex(1);
     runTask(frm.CmbCommPort_Click());
     EXPECT_EQ(w.CmbEqPort->currentIndex(), 2);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace trimwell_test {
 
 using namespace calibration_wizard;
@@ -54,8 +56,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         else
             bus_ = std::make_unique<test_support::EmulatedBus>(supplies, busOptions);
         environment_.set("COM1", QByteArray::fromStdString(bus().portPath()));
-        deviceClock_ = std::make_unique<test_support::DeviceClock>(
-            [this] { return bus().bus().owesReply() || (bench_ && bench_->meter().owesReply()); });
+        slowExchanges(options.exchangeSlowdown);
     } else if (options.supply) {
         ptys_[1] = std::make_unique<test_support::PtyPair>();
         environment_.set("COM1", ptys_[1]->slavePath().toLocal8Bit());
@@ -91,6 +92,13 @@ TrimwellRun::~TrimwellRun() {
     // Exchanges that ended with the window resume from posted events: let them hand back their
     // lines before the lines go.
     test_support::settleEvents();
+}
+
+void TrimwellRun::slowExchanges(int factor) {
+    if (slowedTimeOuts_)
+        slowedTimeOuts_->setFactor(std::max(factor, 1));
+    else if (factor > 1)
+        slowedTimeOuts_ = std::make_unique<test_support::SlowedClock>(factor);
 }
 
 bool TrimwellRun::settled() {

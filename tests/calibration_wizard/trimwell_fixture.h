@@ -3,10 +3,10 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/trimwell_program.h"
-#include "tests/support/device_clock.h"
 #include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/slowed_clock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,8 +45,12 @@ struct RunOptions {
     // The window's test area; empty: calibration_records::makeTestArea.
     calibration_wizard::FrmMain::TestAreaFactory testArea;
     // The window's waits (FrmMain::Delay and the times it measures) run this many times faster
-    // than real time; exchanges keep their real time-outs.
+    // than real time.
     int timeFactor = 1;
+    // With an emulated supply the exchanges' time-outs last this many times longer than real
+    // time (a SlowedClock), so that a loaded machine never makes an emulated reply miss one; 1
+    // keeps them real, for a test that waits out many time-outs of a silent device.
+    int exchangeSlowdown = 10;
 };
 
 // A clock that runs `factor` times faster than steady_clock, and a timer that wakes the
@@ -66,12 +70,15 @@ private:
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
 // COM4 pseudo-terminals on which the test plays the meter, the real links, and FrmMain with the
 // test area of calibration_records. The program's end is recorded instead of ending the tests.
-// With an emulated supply the run installs a DeviceClock, so that a loaded machine never makes
-// an emulated reply miss its time-out.
+// With an emulated supply the run slows the exchanges' time-outs (RunOptions::exchangeSlowdown).
 class TrimwellRun {
 public:
     explicit TrimwellRun(calibration_wizard::StationMode mode, RunOptions options = {});
     ~TrimwellRun();
+
+    // From now on the exchanges' time-outs last `factor` times longer than real time (1: real
+    // time), as RunOptions::exchangeSlowdown; for a part of a test whose device is silent.
+    void slowExchanges(int factor);
 
     // Start-up to its end; the window is shown when start-up succeeded.
     std::optional<QString> start();
@@ -102,8 +109,7 @@ private:
     std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
     std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
-    // The exchanges' time-outs, slowed while the emulated supply or meter owes a reply.
-    std::unique_ptr<test_support::DeviceClock> deviceClock_;
+    std::unique_ptr<test_support::SlowedClock> slowedTimeOuts_;
     std::unique_ptr<RacingClock> clock_;
     std::unique_ptr<calibration_wizard::TrimwellProgram> program_;
     calibration_wizard::FrmMainWindow* window_ = nullptr;
