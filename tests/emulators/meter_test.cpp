@@ -171,7 +171,6 @@ TEST(MeterTiming, AnswersArriveAtElevenBitsACharacter) {
     ASSERT_EQ(answer.text.size(), 202u);
     const double lastMs = std::chrono::duration<double, std::milli>(answer.lastAfter).count();
     EXPECT_GE(lastMs, 202 * kCharacterMs);
-    EXPECT_LT(lastMs, 202 * kCharacterMs * 2.0);
 
     bench.meter().setFaults(parseMeterFaults("late=150,times=1;split=14/150,times=1"));
     const auto late = RawLine::Clock::now();

@@ -138,7 +138,7 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_FALSE(polling());
     EXPECT_FALSE(multi->showsLiveView());
     line->clearTraffic();
-    expectQuietFor(300ms);
+    expectNothingMore();
 
     // Button 16: back to the roster's flags and polling.
     window().button(16)->trigger();
@@ -224,8 +224,10 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     EXPECT_FALSE(polling());
     window().button(17)->trigger();
     multi->outputDialog()->close();
-    EXPECT_FALSE(test_support::waitUntil([&] { return polling(); }, 300ms));
-    EXPECT_FALSE(multi->TimerOI.isActive());
+    // The wait for the dialog ends, and leaves polling off.
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
+    letRun();
+    EXPECT_FALSE(polling());
 
     // In the live view a confirmed print lets polling run again.
     multi->chooseGroupLogEntry(0);

@@ -91,7 +91,13 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     ASSERT_EQ(dialog->grid().rows(), 3);
     EXPECT_EQ(dialog->grid().text(1, OutputGrid::Location), "Lab");
     // Every tick of the wait keeps polling off while the dialog is open.
-    EXPECT_FALSE(test_support::waitUntil([&] { return polling(); }, 350ms));
+    bool polledAtATick = false;
+    const QMetaObject::Connection looking =
+        QObject::connect(&multi->TimerOI, &QTimer::timeout, [&] { polledAtATick |= polling(); });
+    letRun(&multi->TimerOI);
+    QObject::disconnect(looking);
+    EXPECT_FALSE(polledAtATick);
+    EXPECT_FALSE(polling());
     EXPECT_TRUE(multi->TimerOI.isActive());
 
     dialog->clickCell(1, OutputGrid::Mark);
@@ -134,7 +140,7 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     EXPECT_EQ(DefModule::OutputMode, 17);
     dialog->clickCell(2, OutputGrid::Mark);
     line->clearTraffic();
-    expectQuietFor(350ms); // no GETD while the dialog is open
+    expectNothingMore(&multi->TimerOI); // no GETD while the dialog is open
     dialog->close();
     ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }, 200ms));
     EXPECT_FALSE(multi->TimerOI.isActive());

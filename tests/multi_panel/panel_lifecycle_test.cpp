@@ -95,8 +95,10 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
     EXPECT_TRUE(multi->TimerGETD.isActive());
     EXPECT_TRUE(waitUntil([&] { return frame->cursor().shape() == Qt::ArrowCursor; }, 2s))
         << "the busy pointer stays";
-    // Nobody is connected: the poll asks nothing.
-    expectQuietFor(300ms);
+    // Nobody is connected: a poll pass asks nothing.
+    line->clearTraffic();
+    test_support::runTask(multi->TimerGETD_Timer());
+    expectNothingMore();
 }
 
 TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
@@ -238,7 +240,7 @@ TEST_F(MultiPanelTest, APollPassWaitingWhenTheProgramEndsTouchesNothingAfterward
     // The form goes with the frame while the GETD of 05 waits; the pass must not go on to 06.
     frame.reset();
     multi = nullptr;
-    expectQuietFor(300ms);
+    letRun();
     EXPECT_EQ(frames(), QStringList({"GETD05"}));
 }
 

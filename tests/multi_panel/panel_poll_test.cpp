@@ -101,7 +101,7 @@ TEST_F(PanelPollTest, EveryPassAsksTheConnectedAddressesInOrderAndSetsTheNextInt
     EXPECT_FLOAT_EQ(slot(5).Samples[0][2], 12.3f);
     EXPECT_EQ(slot(5).Samples[0][3], multi_panel::kEndOfHistory);
     // Nothing else went out.
-    expectQuietFor(200ms);
+    expectNothingMore();
 }
 
 TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {

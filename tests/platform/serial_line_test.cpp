@@ -180,7 +180,9 @@ TEST(SerialLineBuffers, ReadsAndWritesWithinTheBufferSizes) {
     EXPECT_EQ(line.readAll(), QByteArray(16, 'y'));
 }
 
-// One exchange against a device that answers (or does not), timed from the call.
+// One exchange against a device that answers (or does not), timed from the call. An exchange
+// that ends by its count runs on a stopped clock, so it shows that it waited for no time-out;
+// one that ends at its time-out runs in real time, at least as long as the time-out.
 struct ExchangeCase {
     const char* name;
     std::optional<Reply> reply; // nullopt: nothing answers
@@ -190,7 +192,7 @@ struct ExchangeCase {
     bool closeAfter;
     QByteArray expected;
     std::chrono::milliseconds atLeast;
-    std::chrono::milliseconds below;
+    bool byCount; // ends as soon as the awaited characters are there
 };
 
 void PrintTo(const ExchangeCase& c, std::ostream* os) {
@@ -207,6 +209,9 @@ TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
     if (!c.deviceExists)
         line.setDevicePath("/nonexistent/tty");
 
+    std::optional<test_support::StoppedClock> stopped;
+    if (c.byCount)
+        stopped.emplace();
     QElapsedTimer elapsed;
     elapsed.start();
     const QByteArray reply =
@@ -215,7 +220,6 @@ TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
 
     EXPECT_EQ(reply, c.expected);
     EXPECT_GE(took, c.atLeast);
-    EXPECT_LT(took, c.below);
     const bool staysOpen = c.deviceExists && !c.closeAfter;
     // A close after the exchange follows on the next event-loop turn.
     EXPECT_TRUE(waitUntil([&] { return line.isOpen() == staysOpen; }, std::chrono::seconds(1)));
@@ -230,15 +234,15 @@ const QByteArray kThirteen = "0123456789AB\r";
 INSTANTIATE_TEST_SUITE_P(
     SerialLine, Exchange,
     ::testing::Values(ExchangeCase{"CompleteReplyEndsTheWait", Reply{kThirteen, 20ms}, true, 13,
-                                   1000ms, false, kThirteen, 20ms, 500ms},
+                                   1000ms, false, kThirteen, 20ms, true},
                       ExchangeCase{"PacedReplyAt9600Baud", Reply{kThirteen, 0ms, kCharacter}, true,
-                                   13, 1000ms, true, kThirteen, 12ms, 500ms},
+                                   13, 1000ms, true, kThirteen, 12ms, true},
                       ExchangeCase{"ShortReplyAtTheTimeOut", Reply{"OK\r"}, true, 12, 100ms, false,
-                                   "OK\r", 100ms, 1000ms},
+                                   "OK\r", 100ms, false},
                       ExchangeCase{"NoDeviceEmptyAtTheTimeOut", std::nullopt, true, 13, 100ms, true,
-                                   "", 100ms, 1000ms},
+                                   "", 100ms, false},
                       ExchangeCase{"UnopenablePortEmptyAtTheTimeOut", std::nullopt, false, 13,
-                                   100ms, false, "", 100ms, 1000ms}),
+                                   100ms, false, "", 100ms, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineOnPty, WaitingForAReplyCostsNoProcessorTime) {
@@ -435,6 +439,8 @@ TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
 
     for (const bool queued : {false, true}) {
         SCOPED_TRACE(queued ? "waiting for its turn" : "waiting for its reply");
+        // Time-outs never pass by themselves: only the abandoning can end the exchange.
+        test_support::StoppedClock clock;
         abandoned = false;
         std::optional<QCoro::Task<QByteArray>> blocker;
         if (queued)
@@ -443,13 +449,12 @@ TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
         const QByteArray written = queued ? "BLOCK\r" : "X\r";
         ASSERT_TRUE(waitUntil([&] { return pty.unread() >= written.size(); }));
         abandoned = true;
-        QElapsedTimer elapsed;
-        elapsed.start();
         EXPECT_TRUE(runTask(std::move(task)).isEmpty());
-        EXPECT_LT(elapsed.elapsed(), 500);
         EXPECT_EQ(pty.receive(100, 0ms), written) << "an abandoned exchange writes nothing";
-        if (blocker)
+        if (blocker) {
+            clock.advance(400ms);
             runTask(std::move(*blocker));
+        }
     }
 }
 
@@ -461,14 +466,15 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         QList<QByteArray> parts; // sent by the device after the frame, 30 ms apart
         int awaited;
         QList<QByteArray> reads; // what each read takes
-        std::chrono::milliseconds atLeast, below;
+        std::chrono::milliseconds atLeast;
+        bool beforeTheDeadline; // on a stopped clock: the reads end without it
     };
     const Case cases[] = {
-        // A reply split in two arrives whole in the first read, well before the deadline.
-        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, 1000ms},
+        // A reply split in two arrives whole in the first read, before the deadline.
+        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, true},
         // "0" then silence: the second read waits out the deadline, the others take nothing at
         // once.
-        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, 1000ms},
+        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,6 +486,9 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
                                                    // stop at a whole number, as a caller would
                                                    return !read.endsWith("4\n");
                                                }};
+        std::optional<test_support::StoppedClock> clock;
+        if (c.beforeTheDeadline)
+            clock.emplace();
         QElapsedTimer elapsed;
         elapsed.start();
         auto task = line.exchange(":READ?\n", c.awaited, 300ms, {}, further);
@@ -498,10 +507,12 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(last, c.reads.last());
         EXPECT_GE(took, c.atLeast);
-        EXPECT_LT(took, c.below);
         EXPECT_EQ(writtenMeanwhile, 0) << "no second write while the reads run";
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= 5; }));
+        EXPECT_EQ(pty.receive(5, 0ms), "NEXT\n") << "the next exchange writes after the reads";
+        if (clock)
+            clock->advance(50ms); // nothing answers the next one
         runTask(std::move(queued));
-        EXPECT_EQ(pty.receive(5, 1s), "NEXT\n") << "the next exchange writes after the reads";
     }
 }
 
@@ -520,15 +531,14 @@ TEST(SerialLineLifetime, DestroyingTheLineEndsWaitingExchanges) {
         SCOPED_TRACE(c.name);
         auto line = std::make_unique<SerialLine>();
         line->setDevicePath(c.deviceExists ? pty.slavePath() : "/nonexistent/tty");
+        // The time-outs never pass: only the line's end can end the exchanges.
+        const test_support::StoppedClock clock;
         std::vector<QCoro::Task<QByteArray>> tasks;
         for (int i = 0; i < c.exchanges; ++i)
             tasks.push_back(line->exchange("ASK\r", 13, 2s));
-        QElapsedTimer elapsed;
-        elapsed.start();
         QTimer::singleShot(20ms, [&] { line.reset(); });
         for (auto& task : tasks)
             EXPECT_TRUE(runTask(std::move(task)).isEmpty());
-        EXPECT_LT(elapsed.elapsed(), 1000);
         EXPECT_FALSE(line);
         pty.receive(1000, 0ms); // forget what was written
     }

@@ -75,8 +75,8 @@ TEST_F(SetPointTest, VoltageAboveTheLimitIsRefusedAndSendsNothing) {
     EXPECT_FALSE(panel->state.SetPending[0]);
     // A Set click sends only a value that passes again when the cycle takes it.
     panel->ToolbarSetVolt_Click();
-    EXPECT_FALSE(test_support::waitUntil(
-        [&] { return !frames().filter(QRegularExpression("^VOLT")).isEmpty(); }, 1200ms));
+    letThePollRun(3);
+    EXPECT_TRUE(frames().filter(QRegularExpression("^VOLT")).isEmpty());
     EXPECT_EQ(line->supply(0).state().setVolts, 5);
 }
 
