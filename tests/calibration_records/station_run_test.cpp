@@ -35,10 +35,11 @@ using trimwell_test::ReportPress;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 
-// A step of 40 spots against real exchange time-outs, with the window's waits sped up. The waits
-// before each meter read also keep a late reading from being taken for the next one, so they are
-// sped up only so far that a loaded machine still keeps them apart.
-constexpr auto kStepDeadline = std::chrono::minutes(3);
+// A step of 40 spots, with the window's waits sped up and the exchanges' time-outs slowed (the
+// run's SlowedClock), takes up to half a minute in the sanitizer build on a loaded machine.
+constexpr auto kStepDeadline = std::chrono::seconds(90);
+// The window's waits run ten times faster; the waits before each meter read also keep a late
+// reading from being taken for the next one, so they are sped up only so far.
 constexpr int kTimeFactor = 10;
 const QString kSerial = QStringLiteral("STN-0815");
 

@@ -27,7 +27,7 @@ using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 using Lines = std::vector<std::string>;
 
-constexpr auto kRunDeadline = std::chrono::seconds(40);
+constexpr auto kRunDeadline = std::chrono::seconds(90);
 
 // The output on at 5 V, as the calibration walk leaves it.
 RunOptions benchOptions(std::string supply = "00:20V/10A,serial=ABC123,v=5,out=on") {

@@ -181,8 +181,9 @@ TEST(MeterLink, AgainstTheEmulatedMeter) {
         frm.state.RunFailed = false;
         if (*c.faults)
             run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
-        // The current run's count: the meter's whole 17-character answer.
-        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f)), c.result);
+        // The current run's count: the meter's whole 17-character answer. A query that finds
+        // no reading waits out its (slowed) time-out four times.
+        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f), 15s), c.result);
         EXPECT_EQ(run.bench().meterLines(), std::vector<std::string>{":READ?\n"});
     }
 }

@@ -57,10 +57,10 @@ TEST_P(WholeRecalibration, EndsWithEveryPointInsideAndOnlyTheWalkedRowsChanged) 
     emulators::SupplyModel& supply = run.bus().supply(0);
     const std::vector<std::string> before = eepromRows(run.bus());
 
-    ASSERT_TRUE(pressWizard(run, 120s));
+    ASSERT_TRUE(pressWizard(run));
     ASSERT_EQ(run.window().Command1[1]->text(), "NEXT  >");
     supply.setLoad(emulators::kShuntOhms);
-    ASSERT_TRUE(pressWizard(run, 120s));
+    ASSERT_TRUE(pressWizard(run));
     ASSERT_EQ(run.window().Command1[1]->text(), "CLOSE");
     EXPECT_TRUE(run.frm().state.UnsettledPoints.isEmpty())
         << run.frm().state.UnsettledPoints.join(u' ').toStdString();
