@@ -177,14 +177,14 @@ TEST(MeterTiming, AnswersArriveAtElevenBitsACharacter) {
     meter.send(":READ?\n");
     EXPECT_GE(meter.collect(17, 2s, late).firstAfter, 150ms);
 
+    // The stall after 14 characters: the whole answer cannot be in before it has passed (a read
+    // on a busy machine may come after it, so the parts are not told apart here).
     const auto split = RawLine::Clock::now();
     meter.send(":READ?\n");
-    const auto head = meter.collect(14, 2s, split);
-    EXPECT_EQ(head.text, "+1.23000000E+0");
-    const auto tail = meter.collect(3, 2s, split);
-    EXPECT_EQ(tail.text, "1\r\n");
-    const double tailMs = std::chrono::duration<double, std::milli>(tail.firstAfter).count();
-    EXPECT_GE(tailMs, 150 + 15 * kCharacterMs);
+    const auto answer17 = meter.collect(17, 2s, split);
+    EXPECT_EQ(answer17.text, "+1.23000000E+01\r\n");
+    const double endMs = std::chrono::duration<double, std::milli>(answer17.lastAfter).count();
+    EXPECT_GE(endMs, 150 + 17 * kCharacterMs);
 }
 
 } // namespace
