@@ -475,7 +475,12 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         // "0" then silence: the second read waits out the deadline, the others take nothing at
         // once.
         {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, false},
+        // The count cuts the number before its LF: the rest is the next read's, not a tail.
+        {"a number cut by the count", {"-1.2", "34\n"}, 4, {"-1.2", "34\n"}, 300ms, false},
     };
+    // A meter's line: its lines end with LF.
+    SerialLine meter(LineSettings{.stopBits = 2, .replyEnd = '\n'});
+    meter.setDevicePath(pty.slavePath());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QList<QByteArray> reads;
@@ -491,8 +496,8 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
             clock.emplace();
         QElapsedTimer elapsed;
         elapsed.start();
-        auto task = line.exchange(":READ?\n", c.awaited, 300ms, {}, further);
-        auto queued = line.exchange("NEXT\n", 1, 50ms);
+        auto task = meter.exchange(":READ?\n", c.awaited, 300ms, {}, further);
+        auto queued = meter.exchange("NEXT\n", 1, 50ms);
         ASSERT_TRUE(waitUntil([&] { return pty.unread() >= 7; }));
         ASSERT_EQ(pty.receive(7, 0ms), ":READ?\n");
         for (const QByteArray& part : c.parts) {
