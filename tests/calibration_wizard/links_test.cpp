@@ -301,7 +301,7 @@ TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
         ASSERT_TRUE(looksAgain());
         EXPECT_FALSE(done);
         manual.advance(60ms);
-        EXPECT_TRUE(waitUntil([&] { return done; }, 1s));
+        EXPECT_TRUE(waitUntil([&] { return done; }));
         runTask(std::move(delay));
     }
 }

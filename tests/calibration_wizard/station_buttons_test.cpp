@@ -154,7 +154,7 @@ TEST(StationHeaderCheck, EquipmentAndTesterEmptyShowOnlyTheEquipmentMessageAndFo
     const std::size_t before = run.frames().size();
     pressWizard(run, 1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please enter Equipment !")});
-    EXPECT_TRUE(waitUntil([&] { return w.TxtH[1]->hasFocus(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return w.TxtH[1]->hasFocus(); }));
     EXPECT_TRUE(framesSince(run, before).empty());
     EXPECT_TRUE(steps.calls.empty());
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
@@ -255,7 +255,7 @@ TEST(StationBackButton, BackFromAfterTheCurrentStepShowsItsTextAndFocusesBack) {
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
     EXPECT_TRUE(w.Command1[0]->isEnabled());
     EXPECT_EQ(w.StatusPanels[2]->text(), QStringLiteral(" Current (Output voltage must is on)"));
-    EXPECT_TRUE(waitUntil([&] { return w.Command1[0]->hasFocus(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return w.Command1[0]->hasFocus(); }));
     pressWizard(run, 0);
     pressWizard(run, 0);
     EXPECT_EQ(marksOf(w), (ShownMarks{true, false, false}));

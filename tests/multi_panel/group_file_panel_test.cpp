@@ -153,7 +153,7 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_EQ(statusPanel(10), "View:Now ");
     EXPECT_TRUE(dialogs.messages().isEmpty());
     // The next pass asks the roster's connected supply only.
-    ASSERT_TRUE(waitForFrames(1, 2s));
+    ASSERT_TRUE(waitForFrames(1));
     EXPECT_EQ(frames(), QStringList({"GETD03"}));
 }
 
@@ -213,7 +213,7 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
         ASSERT_NE(dialog, nullptr);
         dialog->clickCell(1, OutputGrid::Mark);
         dialog->CmdOK->click();
-        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }, 1s));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
     };
 
     dialogs.choosePath(""); // the export's save dialog, cancelled

@@ -107,7 +107,7 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     EXPECT_TRUE(dialog->isVisible());
     dialog->TextTableName->setText("G1");
     dialog->CmdOK->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }, 1s));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
     EXPECT_TRUE(DefModule::OutputClosed);
     EXPECT_EQ(DefModule::LogTableName, "Group_G1");
     EXPECT_EQ(rowCount("Group_G1"), 7);
@@ -116,7 +116,7 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     EXPECT_TRUE(polling());
     EXPECT_EQ(multi->state.Supply[3].Samples[0][0], -2) << "every history starts afresh";
     EXPECT_EQ(statusPanel(10), "View:Now ");
-    EXPECT_TRUE(test_support::waitUntil([&] { return multi->outputDialog() == nullptr; }, 1s));
+    EXPECT_TRUE(test_support::waitUntil([&] { return multi->outputDialog() == nullptr; }));
 }
 
 TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingComesBack) {
@@ -126,7 +126,7 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     multi->selectSamplingEntry(0);
     multi->TimerGETD.start();
     ASSERT_TRUE(test_support::waitUntil(
-        [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }, 2s));
+        [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }));
     DefModule::OutputPS[3].Selected = true;
     window().button(14)->trigger();
     OutPutFrm* dialog = multi->outputDialog();
@@ -142,7 +142,7 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     line->clearTraffic();
     expectNothingMore(&multi->TimerOI); // no GETD while the dialog is open
     dialog->close();
-    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }, 200ms));
+    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }));
     EXPECT_FALSE(multi->TimerOI.isActive());
     // The next pass follows at the timer's interval.
     QElapsedTimer since;

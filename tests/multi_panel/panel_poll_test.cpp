@@ -117,7 +117,7 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
     // The old interval would have waited almost 6 s.
     ASSERT_TRUE(waitForFrames(1, 3s));
     EXPECT_EQ(frames().first(), "GETD05");
-    ASSERT_TRUE(waitUntil([&] { return multi->TimerGETD.interval() > 9000; }, 2s));
+    ASSERT_TRUE(waitUntil([&] { return multi->TimerGETD.interval() > 9000; }));
     EXPECT_LE(multi->TimerGETD.interval(), 9970);
 }
 

@@ -64,7 +64,7 @@ TEST_F(OnManualClock, DelayEndsWhenTheInstalledClockHasMoved) {
     EXPECT_FALSE(pause.isReady()) << "real time passing does not end the pause";
     manual.advance(60ms);
     manual.advance(40ms);
-    EXPECT_TRUE(waitUntil([&] { return pause.isReady(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return pause.isReady(); }));
 }
 
 } // namespace

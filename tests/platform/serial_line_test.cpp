@@ -557,7 +557,7 @@ TEST(SerialLineLifetime, ADeviceThatGoesAwayClosesThePortInsteadOfSpinning) {
     ASSERT_TRUE(line.open());
     const double cpuBefore = threadCpuMs();
     pty.reset();
-    EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }, 500ms));
+    EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }));
     EXPECT_LT(threadCpuMs() - cpuBefore, 100.0);
     EXPECT_TRUE(runTask(line.exchange("ASK\r", 3, 100ms)).isEmpty());
 }

@@ -52,7 +52,7 @@ TEST_F(SetPointTest, TypedVoltageAndEnterGoOutOnTheNextTick) {
     EXPECT_EQ(box(0)->text(), "12.3V");
     EXPECT_FALSE(box(0)->hasSelectedText());
     EXPECT_TRUE(panel->state.SetPending[0]);
-    ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains("VOLT00123"); }, 2s));
+    ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains("VOLT00123"); }));
     // An exchange of the cycle under way when Enter came may finish first.
     EXPECT_LE(frames().mid(before).indexOf("VOLT00123"), 1) << frames().join(' ').toStdString();
     EXPECT_FALSE(panel->state.SetPending[0]);

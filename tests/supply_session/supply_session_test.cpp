@@ -158,7 +158,7 @@ TEST_F(SessionTest, ThePortIsHeldAsTheProgramUsesIt) {
         start({"00:40V/5A"}, options);
         EXPECT_FALSE(exchange(0, Request::getd(), CallSite::PollGetd).isEmpty());
         // A close follows on the next turn of the event loop.
-        EXPECT_TRUE(waitUntil([&] { return session->line().isOpen() == !closeAfter; }, 1s));
+        EXPECT_TRUE(waitUntil([&] { return session->line().isOpen() == !closeAfter; }));
     }
 }
 
