@@ -24,10 +24,7 @@ echo "== normal build"
 suite_build "$SUITE_ROOT/build" RelWithDebInfo -DSUITE_WERROR=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG"
 suite_check_test_names "$SUITE_ROOT/build"
-# Device tests talk to emulated supplies on pseudo-terminals against the protocol's real time-outs
-# (0.1 s for many replies); on a busy machine an emulator thread can be scheduled late. A test that
-# fails is run once more, and only a failure that repeats fails the run (both are printed).
-ctest --test-dir "$SUITE_ROOT/build" --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir "$SUITE_ROOT/build" --output-on-failure -j "$jobs"
 
 echo "== fuzzing (libFuzzer, ASan + UBSan)"
 suite_build_fuzz "$SUITE_ROOT/build-fuzz"
@@ -36,4 +33,4 @@ suite_build_fuzz "$SUITE_ROOT/build-fuzz"
 echo "== sanitizer build (ASan + UBSan)"
 suite_build "$SUITE_ROOT/build-asan" Debug -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF -DSUITE_WERROR=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="$line_tables"
-ctest --test-dir "$SUITE_ROOT/build-asan" --output-on-failure -j "$jobs" --repeat until-pass:2
+ctest --test-dir "$SUITE_ROOT/build-asan" --output-on-failure -j "$jobs"

@@ -13,7 +13,10 @@
 //    its own, which this clock does not count);
 //  - the bare client's times, its CPU time, and our whole call over its whole call;
 //  - the medians that locate a miss: from the reply's last character to the return, and from
-//    the bare client's write to the emulator's reading of the CR.
+//    the bare client's write to the emulator's reading of the CR;
+//  - the whole GETD call on a held port over the bare client's, with the reply in one piece and
+//    in bursts as a USB adapter delivers it (16 ms apart), each on its own line with its goal;
+//    the benchmark fails when either is above it.
 
 #include "emulators/supply_bus.h"
 #include "protocol/call_sites.h"
@@ -51,10 +54,15 @@ struct Case {
     const char* name;
     CallSite site;
     Request request;
-    int count;             // exchanges measured, for each client
-    bool closeAfter;       // close the port after each exchange
-    int receiveBufferSize; // as the real caller's port
+    int count;                   // exchanges measured, for each client
+    bool closeAfter;             // close the port after each exchange
+    int receiveBufferSize;       // as the real caller's port
+    const char* faults = "none"; // the emulated supply's, for this case's replies
+    milliseconds pauses{0};      // the pauses those faults put into a reply
+    const char* wholeLine = "";  // a named line for the whole call against the bare client's
 };
+
+constexpr milliseconds kBurstPause{16}; // a common USB adapter's latency timer
 
 // The single-supply panel opens the port for every exchange; the multi-supply panel and the
 // recalibration program keep theirs open, the latter with 2048 characters of buffer for the
@@ -67,8 +75,19 @@ std::vector<Case> cases() {
         {"GPAL", CallSite::PollGpal, Request::gpal(), 30, true, 1536},
         {"GETP", CallSite::ReadProgram, Request::getp(), 30, true, 1536},
         {"GEEP dump", CallSite::CalDumpGeep, Request::geepDump(), 9, false, 2048},
-        {"GETD held", CallSite::PollGetd, Request::getd(), 30, false, 1536},
+        {"GETD held",
+         CallSite::PollGetd,
+         Request::getd(),
+         30,
+         false,
+         1536,
+         "none",
+         {},
+         "whole GETD call on a held port / the bare client's"},
         {"GPAL held", CallSite::PollGpal, Request::gpal(), 30, false, 1536},
+        {"GETD burst", CallSite::PollGetd, Request::getd(), 30, false, 1536, "split=6/16,only=GETD",
+         kBurstPause,
+         "whole GETD call on a held port / the bare client's, reply in bursts 16 ms apart"},
     };
 }
 
@@ -237,13 +256,15 @@ double cpuPerExchange(const std::vector<Sample>& samples) {
     return samples.empty() ? 0 : cpu / double(samples.size());
 }
 
-void print(const std::vector<Row>& rows) {
+// Prints the table; false when a named whole-call ratio is above its goal.
+bool print(const std::vector<Row>& rows) {
     const char* heading = "%-10s %5s %8s %8s %6s %6s %8s %8s %6s %8s %8s %8s %9s\n";
     std::printf(heading, "command", "chars", "wire+dly", "wr->ret", "ratio", "<=1.05", "whole",
                 "CPU/exch", "CPU%", "bare w>r", "bare all", "bare CPU", "ours/bare");
     std::printf(heading, "", "", "ms", "ms", "", "", "ms", "ms", "", "ms", "ms", "ms", "(whole)");
     for (const Row& row : rows) {
-        const double ideal = row.chars * inSeconds(kCharacterTime) + inSeconds(kAnswerDelay);
+        const double ideal = row.chars * inSeconds(kCharacterTime) + inSeconds(kAnswerDelay) +
+                             inSeconds(row.c->pauses);
         const double writeToReturn = medianOf(row.ours, &Sample::writeToReturn);
         const double ratio = writeToReturn / ideal;
         const double whole = medianOf(row.ours, &Sample::whole);
@@ -273,15 +294,18 @@ void print(const std::vector<Row>& rows) {
                     medianOf(row.bare, &Sample::writeToRead) * 1e3, long(incomplete(row.ours)),
                     row.ours.size(), long(incomplete(row.bare)), row.bare.size());
     }
+    bool met = true;
+    std::printf("\n");
     for (const Row& row : rows) {
-        if (row.c->closeAfter || row.c->site != CallSite::PollGetd)
+        if (!*row.c->wholeLine)
             continue;
         const double ratio =
             medianOf(row.ours, &Sample::whole) / medianOf(row.bare, &Sample::whole);
-        std::printf("\nwhole GETD call on a held port / the bare client's: %.3f (target <= %.2f: "
-                    "%s)\n",
-                    ratio, kWholeTarget, ratio <= kWholeTarget ? "yes" : "no");
+        met = met && ratio <= kWholeTarget;
+        std::printf("%s: %.3f (goal <= %.2f: %s)\n", row.c->wholeLine, ratio, kWholeTarget,
+                    ratio <= kWholeTarget ? "met" : "MISSED");
     }
+    return met;
 }
 
 // A free function rather than a lambda: the coroutine frame would keep only a pointer to a
@@ -298,8 +322,10 @@ QCoro::Task<> runAll(emulators::SupplyBus& bus, const std::vector<Case>& all,
         }
         const QByteArray bytes = QByteArray::fromStdString(frame->bytes());
         Row row{&c, protocol::callSite(c.site).awaited, {}, {}};
+        bus.supply(0).setFaults(emulators::parseFaultPlan(c.faults));
         row.ours = co_await runOurs(bus, c);
         row.bare = runBare(bus, c, bytes);
+        bus.supply(0).setFaults({});
         rows.push_back(std::move(row));
     }
     QCoreApplication::exit(status);
@@ -320,6 +346,6 @@ int main(int argc, char* argv[]) {
     QCoro::Task<> run = runAll(bus, all, rows);
     const int status = app.exec();
     bus.stop();
-    print(rows);
-    return status;
+    const bool met = print(rows);
+    return status != 0 ? status : met ? 0 : 1;
 }

@@ -37,7 +37,8 @@ platform::LineSettings supplyLineSettings() {
 }
 
 platform::LineSettings meterLineSettings() {
-    return {9600, 2, kMeterReceiveBuffer, kSendBuffer};
+    // The meter ends every line with CR LF: LF is its end.
+    return {9600, 2, kMeterReceiveBuffer, kSendBuffer, '\n'};
 }
 
 supply_session::SessionOptions supplySessionOptions() {

@@ -30,7 +30,7 @@ class FrmMainWindow;
 
 // Line settings and session options of the two links.
 platform::LineSettings supplyLineSettings(); // 9600 baud 8N1, buffers 2048 / 512
-platform::LineSettings meterLineSettings();  // 9600 baud 8N2, buffers 1024 / 512
+platform::LineSettings meterLineSettings();  // 9600 baud 8N2, buffers 1024 / 512, lines end LF
 // Trimwell's use of the supply session: the port stays open, a port that cannot be opened gives
 // an empty reply at once, and only ENDS still goes out while the window closes.
 supply_session::SessionOptions supplySessionOptions();

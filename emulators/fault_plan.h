@@ -1,5 +1,7 @@
 #pragma once
 
+#include "emulators/reply_stalls.h"
+
 #include <chrono>
 #include <optional>
 #include <set>
@@ -27,6 +29,7 @@ struct FaultPlan {
     std::string trailing;                // characters sent after the reply
     bool duplicate = false;              // the reply sent twice in a row
     std::chrono::milliseconds lateBy{0}; // added to the answer delay
+    Stalls stalls;                       // pauses inside the reply as it goes out
     std::optional<char> gpalFlag;        // every GPAL lamp/output flag character
     std::optional<char> separator;       // every separator character of data replies
     std::optional<char> unused;          // every GPAL character that callers do not read
@@ -39,9 +42,8 @@ struct FaultPlan {
 };
 
 // Parses "late=300,only=GPAL+GETD,times=2"; keys: silence, put=POS:TEXT, truncate=N,
-// okshift=N, extra[=TEXT], dup, late=MS, flags=C, sep=C, unused=C, only=WORD[+WORD...],
-// after=N, times=N, none.
-// Throws std::invalid_argument naming the bad item.
+// okshift=N, extra[=TEXT], dup, late=MS, split=AT/MS[+AT/MS...], flags=C, sep=C, unused=C,
+// only=WORD[+WORD...], after=N, times=N, none. Throws std::invalid_argument naming the bad item.
 FaultPlan parseFaultPlan(std::string_view notation);
 
 // The plan in the same notation (for logs and the tool's "show").

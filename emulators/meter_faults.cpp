@@ -70,11 +70,7 @@ MeterFault parsePlan(std::string_view notation) {
             plan.lateBy = std::chrono::milliseconds(count(item, value));
         } else if (key == "split") {
             needValue();
-            const auto slash = value.find('/');
-            if (slash == std::string_view::npos)
-                fail(item, "needs AT/MS");
-            plan.splitAt = static_cast<std::size_t>(count(item, value.substr(0, slash)));
-            plan.splitPause = std::chrono::milliseconds(count(item, value.substr(slash + 1)));
+            plan.stalls = parseStalls(item, value);
         } else if (key == "times") {
             needValue();
             plan.times = count(item, value);
@@ -102,9 +98,8 @@ std::string describePlan(const MeterFault& plan) {
         add("gain=" + number(plan.gain));
     if (plan.lateBy.count() != 0)
         add("late=" + std::to_string(plan.lateBy.count()));
-    if (plan.splitAt)
-        add("split=" + std::to_string(*plan.splitAt) + "/" +
-            std::to_string(plan.splitPause.count()));
+    if (!plan.stalls.empty())
+        add("split=" + describe(plan.stalls));
     if (plan.times != 0)
         add("times=" + std::to_string(plan.times));
     return text.empty() ? "none" : text;

@@ -96,10 +96,7 @@ void Multimeter::handleLine(const std::string& line, Clock::time_point at) {
     answer.earliest = at + std::chrono::microseconds(answerDelay_.load()) + fault.lateBy;
     answer.text = fault.text ? *fault.text + "\r\n" : answerText(value);
     answer.note = note;
-    if (fault.splitAt) {
-        answer.pauseAt = *fault.splitAt;
-        answer.pause = fault.splitPause;
-    }
+    answer.stalls = fault.stalls;
     line_.send(std::move(answer));
 }
 

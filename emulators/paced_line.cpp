@@ -129,44 +129,34 @@ void PacedLine::deliver(Clock::time_point now) {
 }
 
 void PacedLine::send(Outgoing reply) {
-    const bool split = reply.pauseAt < reply.text.size();
     Transmission t;
     t.start = std::max(reply.earliest, lineFreeAt_);
-    lineFreeAt_ = t.start +
-                  (pacing_ ? characterTime_ * static_cast<long>(reply.text.size())
-                           : Clock::duration::zero()) +
-                  (split ? reply.pause : Clock::duration::zero());
+    lineFreeAt_ =
+        reply.text.empty() ? t.start : t.start + completeAfter(reply, reply.text.size() - 1);
     t.reply = std::move(reply);
     outbox_.push_back(std::move(t));
 }
 
-std::size_t PacedLine::dueCount(const Transmission& t, Clock::time_point now) const {
-    const std::size_t size = t.reply.text.size();
-    const std::size_t pauseAt = std::min(t.reply.pauseAt, size);
+Clock::duration PacedLine::completeAfter(const Outgoing& reply, std::size_t index) const {
     const bool paced = pacing_ && characterTime_.count() > 0;
-    // On a paced line character k of a part is complete one character time after it started.
-    auto complete = [&](Clock::duration elapsed, std::size_t count) -> std::size_t {
-        if (elapsed < Clock::duration::zero())
-            return 0;
-        if (!paced)
-            return count;
-        return std::min(count, static_cast<std::size_t>(elapsed / characterTime_));
-    };
-    const std::size_t first = complete(now - t.start, pauseAt);
-    if (first < pauseAt)
-        return first;
-    const Clock::time_point second =
-        t.start + (paced ? characterTime_ * static_cast<long>(pauseAt) : Clock::duration::zero()) +
-        t.reply.pause;
-    return pauseAt + complete(now - second, size - pauseAt);
+    // On a paced line character k is complete one character time after the one before it.
+    Clock::duration after =
+        paced ? characterTime_ * static_cast<long>(index + 1) : Clock::duration::zero();
+    for (const Stall& stall : reply.stalls)
+        if (stall.at <= index && stall.at < reply.text.size())
+            after += stall.pause;
+    return after;
+}
+
+std::size_t PacedLine::dueCount(const Transmission& t, Clock::time_point now) const {
+    std::size_t due = t.sent;
+    while (due < t.reply.text.size() && t.start + completeAfter(t.reply, due) <= now)
+        ++due;
+    return due;
 }
 
 Clock::time_point PacedLine::nextDue(const Transmission& t) const {
-    const bool paced = pacing_ && characterTime_.count() > 0;
-    const Clock::duration pause =
-        t.sent >= t.reply.pauseAt ? t.reply.pause : Clock::duration::zero();
-    return t.start + pause +
-           (paced ? characterTime_ * static_cast<long>(t.sent + 1) : Clock::duration::zero());
+    return t.start + completeAfter(t.reply, t.sent);
 }
 
 Clock::time_point PacedLine::transmit(Clock::time_point now) {

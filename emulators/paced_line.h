@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulators/pseudo_terminal.h"
+#include "emulators/reply_stalls.h"
 #include "emulators/traffic_log.h"
 
 #include <atomic>
@@ -38,10 +39,9 @@ struct Outgoing {
     std::string text;
     int address = -1; // for the log
     std::string note; // for the log
-    // The characters from `pauseAt` on follow only after `pause`, as from an instrument that
-    // stalls in the middle of its reply.
-    std::size_t pauseAt = std::string::npos;
-    Clock::duration pause{};
+    // Pauses inside the reply, in the order of their places; a place at or past the end is no
+    // pause.
+    Stalls stalls;
 };
 
 // The device side of a serial line on a pseudo-terminal, served by one thread: it cuts what
@@ -100,6 +100,8 @@ private:
     // How many characters of `t` are complete on the line at `now`, and when the next one is.
     std::size_t dueCount(const Transmission& t, Clock::time_point now) const;
     Clock::time_point nextDue(const Transmission& t) const;
+    // How long after the reply's start its character `index` is complete on the line.
+    Clock::duration completeAfter(const Outgoing& reply, std::size_t index) const;
     void wake();
 
     const char terminator_;

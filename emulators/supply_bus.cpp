@@ -98,6 +98,7 @@ void SupplyBus::handleFrame(const std::string& frame, Clock::time_point now) {
     reply.text = std::move(response.text);
     reply.address = *address;
     reply.note = std::move(response.note);
+    reply.stalls = std::move(response.stalls);
     line_.send(std::move(reply));
 }
 

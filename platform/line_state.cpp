@@ -29,8 +29,12 @@ LineState::LineState(LineSettings lineSettings)
     : settings(lineSettings), quietTime_(quietTimeFor(lineSettings)) {
     QObject::connect(&port_, &TtyPort::readyRead, &context_, [this] {
         markActivity();
+        readTail();
         notifyAll();
     });
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&settleTimer_, &QTimer::timeout, &context_, [this] { settle(); });
     // A device that went away (a hang-up, an adapter pulled out) stays readable and fails every
     // read. Close it so the loop does not spin; the next exchange tries to open it again. Closed
     // from the event loop, not inside the port's own signal.
@@ -72,6 +76,66 @@ void LineState::close() {
         closedPath_ = path;
     }
     wakeAt_ = 0;
+    tailUntil_.reset();
+    closeWhenSettled_ = false;
+    settleTimer_.stop();
+}
+
+void LineState::expectTail(Clock::time_point until) {
+    if (!settings.replyEnd || !port_.isOpen() || clock().now() >= until)
+        return;
+    tailUntil_ = until;
+    readTail();
+}
+
+void LineState::readTail() {
+    if (!tailUntil_ || !port_.isOpen())
+        return;
+    const QByteArray read = port_.read(settings.receiveBufferSize);
+    if (!read.contains(*settings.replyEnd))
+        return;
+    tailUntil_.reset();
+    // The reply has ended. Characters behind its end (a second answer) stand as the line's last
+    // activity, and the next exchange waits for the quiet time as after any other reply.
+    if (read.back() == *settings.replyEnd && !anythingPending())
+        markQuiet();
+    if (closeWhenSettled_)
+        QMetaObject::invokeMethod(
+            &context_, [this] { settle(); }, Qt::QueuedConnection);
+}
+
+std::chrono::nanoseconds LineState::tailLeft() {
+    if (!tailUntil_)
+        return nanoseconds::zero();
+    const nanoseconds left = *tailUntil_ - clock().now();
+    if (left <= left.zero() || !port_.isOpen()) {
+        tailUntil_.reset();
+        return nanoseconds::zero();
+    }
+    return left;
+}
+
+void LineState::closeWhenSettled() {
+    closeWhenSettled_ = true;
+    // Not at once: the caller gets its reply first, and the port is never closed inside one of
+    // its own signals.
+    QMetaObject::invokeMethod(
+        &context_, [this] { settle(); }, Qt::QueuedConnection);
+}
+
+void LineState::settle() {
+    if (!closeWhenSettled_)
+        return;
+    if (busy()) {
+        closeWhenSettled_ = false;
+        return;
+    }
+    if (const nanoseconds left = tailLeft(); left > left.zero()) {
+        settleTimer_.start(std::max(ceil<milliseconds>(left), milliseconds(1)));
+        return;
+    }
+    closeWhenSettled_ = false;
+    close();
 }
 
 void LineState::wakeAt(int characters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/serial_line.h"
 #include "platform/tty_port.h"
 
@@ -44,6 +45,17 @@ public:
     void markQuiet() { lastActivity_ = std::chrono::steady_clock::now() - quietTime_; }
     // Characters wait in the port's buffer or in the device's.
     bool inputPending() const { return port_.isOpen() && anythingPending(); }
+
+    // The rest of a reply whose caller took fewer characters than it has: from now on what
+    // arrives is read and discarded until the reply's end character (settings.replyEnd) has
+    // come, or until `until` on the platform clock has passed. Takes what already waits at once.
+    void expectTail(Clock::time_point until);
+    // How long the tail may still take; zero or less when none is pending (a tail whose time has
+    // passed ends here: what may still follow is left to the quiet-line check).
+    std::chrono::nanoseconds tailLeft();
+    // Closes the port from the event loop as soon as no tail is pending, unless an exchange
+    // holds or awaits the line by then (it uses the open port itself).
+    void closeWhenSettled();
 
     // The device reports the line readable only once this many characters (at most 255) wait in
     // its buffer; 0 or 1: every character, as the port is opened. A reply of n characters then
@@ -101,6 +113,8 @@ private:
     bool anythingPending() const;
     bool deviceHoldsInput() const;
     void forget(Wait* wait);
+    void readTail();
+    void settle();
 
     QObject context_; // receives the posted resumptions; lives exactly as long as the state
     TtyPort port_;
@@ -113,6 +127,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> closedAt_;
     QString closedPath_;
     int wakeAt_ = 0; // the device's VMIN as last set; 0 as the port opens
+    std::optional<Clock::time_point> tailUntil_; // a tail is pending until then (platform clock)
+    bool closeWhenSettled_ = false;
+    QTimer settleTimer_; // looks again when a pending tail's time has passed
 };
 
 } // namespace platform

@@ -4,8 +4,10 @@
 #include "platform/line_state.h"
 #include "platform/scope_guard.h"
 
-#include <QTimer>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -62,6 +64,12 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     }
 
     if (state->open()) {
+        // The rest of the previous reply first: the line reads it up to its end character.
+        for (auto left = state->tailLeft(); left > left.zero(); left = state->tailLeft()) {
+            co_await LineState::Wait(*state, nextWake(left, look));
+            if (ended())
+                co_return QByteArray();
+        }
         state->clearBuffers();
         // The tail of an earlier reply may still be arriving: wait until the line has been quiet
         // for a few character times, but never longer than kMaxDrain.
@@ -87,6 +95,7 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     // Also when nothing could be sent, the reply (then empty) comes at the time-out.
     const auto deadline = clock().now() + timeout;
     QByteArray reply;
+    std::optional<char> lastTaken; // the last character any read of this exchange took
     for (int read = 0;; ++read) {
         while (state->waitingCount() < awaitedCount) {
             const auto left = deadline - clock().now();
@@ -102,28 +111,31 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
         if (state->waitingCount() < awaitedCount)
             state->takeWaiting();
         reply = state->readAll();
-        if (!reply.isEmpty())
+        if (!reply.isEmpty()) {
             state->markActivity(); // the rest of a longer reply may still follow
+            lastTaken = reply.back();
+        }
         const bool again = further.readAgain && further.readAgain(reply);
         if (!again || read >= further.atMost)
             break;
         state->wakeAt(awaitedCount);
     }
     // A reply taken whole, up to its end character, with nothing behind it, leaves the line
-    // quiet. Any other reply may still have a tail on its way (the caller awaited fewer
-    // characters than the reply has): its last character's arrival stands as the line's last
-    // activity, and the next exchange waits out the rest of the quiet time.
-    if (!reply.isEmpty() && state->settings.replyEnd && reply.back() == *state->settings.replyEnd &&
-        !state->inputPending())
-        state->markQuiet();
-    if (options.closeAfter) {
-        // Close from the event loop right after the caller has its reply, unless another
-        // exchange has taken the line by then and will use the open port itself.
-        QTimer::singleShot(0, [weak = std::weak_ptr<LineState>(state)] {
-            if (const auto line = weak.lock(); line && !line->busy())
-                line->close();
-        });
+    // quiet. A reply cut short by the awaited count (GOVP takes 4 of its 7 characters) still
+    // has its tail on the way, in bursts on a USB adapter: the line reads and discards it up to
+    // its end character before the next frame goes out, while the caller has its reply now.
+    // A reply without its end character at the time-out leaves only the quiet-line check.
+    if (lastTaken && state->settings.replyEnd) {
+        if (*lastTaken != *state->settings.replyEnd)
+            state->expectTail(std::min(deadline, clock().now() + SerialLine::kMaxTail));
+        else if (!state->inputPending())
+            state->markQuiet();
     }
+    // Closing costs a millisecond or more (terminal settings, lock file): it is done from the
+    // event loop once the tail is in, unless another exchange has taken the line by then and
+    // will use the open port itself.
+    if (options.closeAfter)
+        state->closeWhenSettled();
     co_return reply;
 }
 

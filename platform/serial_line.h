@@ -23,7 +23,9 @@ struct LineSettings {
     int receiveBufferSize = 1024; // a read never takes more than this many characters
     int sendBufferSize = 512;
     // The character every reply of the device ends with, when it has one. A reply taken whole
-    // up to it leaves the line quiet: the next exchange need not wait for a tail.
+    // up to it leaves the line quiet; of a reply cut short by the awaited count the line reads
+    // the rest up to it before the next frame goes out. Without one, only the quiet time
+    // separates a reply from the next.
     std::optional<char> replyEnd = std::nullopt;
 };
 
@@ -52,19 +54,22 @@ public:
     QByteArray readAll(); // every waiting character, at most receiveBufferSize
 
     struct ExchangeOptions {
-        bool closeAfter = false; // close the port as soon as the caller has its reply
-                                 // (next event-loop turn), unless another exchange
-                                 // has taken the line meanwhile
+        bool closeAfter = false; // close the port once the caller has its reply and the
+                                 // reply's tail is in (from the event loop), unless
+                                 // another exchange has taken the line meanwhile
         // Looked at before anything touches the port and at every wake-up of the wait; when it
         // returns true the exchange ends at once with an empty reply, reading nothing.
         std::function<bool()> abandoned;
     };
 
-    // The awaited exchange: waits for the line's turn, opens the port if needed, clears both
-    // buffers, lets the tail of an earlier reply drain (waits for what is left of the quiet
-    // time, quietLeft(), at most kMaxDrain), writes the frame, then waits until awaitedCount
-    // characters have arrived or the time-out has passed, and returns whatever arrived. A port
-    // that cannot be opened yields an empty reply after the time-out.
+    // The awaited exchange: waits for the line's turn, opens the port if needed, reads the rest
+    // of an earlier reply that its caller took only in part up to its end character (at most
+    // until that exchange's time-out, and kMaxTail after its caller had its reply), clears both
+    // buffers, waits for what is left of the quiet time (quietLeft(), at most kMaxDrain) so
+    // that a late reply or a second answer is dropped too, writes the frame, then waits until
+    // awaitedCount characters have arrived or the time-out has passed, and returns whatever
+    // arrived. The end character never ends the wait early. A port that cannot be opened
+    // yields an empty reply after the time-out.
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
                                      std::chrono::milliseconds timeout, ExchangeOptions options);
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
@@ -76,7 +81,7 @@ public:
     // took, and while it says so the line is read again, without a second write and on the same
     // turn, up to `atMost` further reads. Every read waits until awaitedCount characters have
     // arrived since the previous one or the exchange's one deadline has passed (after it a read
-    // waits no more), then takes all that arrived.
+    // waits no more), then takes all that arrived. A tail is read only after the last read.
     struct FurtherReads {
         int atMost = 0;
         std::function<bool(const QByteArray& read)> readAgain;
@@ -96,6 +101,9 @@ public:
     QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
 
     static constexpr std::chrono::milliseconds kMaxDrain{20};
+    // The longest the line reads the tail of a reply after its caller had the characters it
+    // awaited (platform clock): well beyond the 16-20 ms a USB adapter holds characters back.
+    static constexpr std::chrono::milliseconds kMaxTail{100};
 
 signals:
     void freed(); // the last queued exchange has ended

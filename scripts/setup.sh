@@ -1,7 +1,7 @@
 # Shared set-up for run.sh and test.sh: installs missing Debian packages and builds one
 # configuration. Sourced, not run.
 
-SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qcoro-qt6-dev
+SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qcoro-qt6-dev
                 libsqlcipher-dev sqlcipher libgtest-dev libgmock-dev libbenchmark-dev
                 locales xvfb xauth
                 # the fuzz targets: Clang with libFuzzer and the sanitizer runtimes

@@ -53,6 +53,8 @@ line of output. Runs until SIGINT or SIGTERM.
                            extra[=TEXT] TEXT (default ##) after the reply
                            dup          the reply twice
                            late=MS      the reply MS milliseconds later
+                           split=AT/MS[+AT/MS]  the reply stalls MS milliseconds after AT
+                                        characters (bursts of a USB serial adapter)
                            flags=C      every GPAL lamp/output flag is C (":" or "?")
                            sep=C        every separator character is C
                            unused=C     every GPAL character that callers do not read is C
@@ -82,7 +84,8 @@ output): it reads the voltage on the terminals of the supply at 00 and answers "
                            negative     the reading with a minus sign
                            offset=V gain=FRACTION  error of the reading (V x (1 + gain) + V)
                            late=MS      the answer MS milliseconds later
-                           split=AT/MS  the answer stalls MS milliseconds after AT characters
+                           split=AT/MS[+AT/MS]  the answer stalls MS milliseconds after AT
+                                        characters, at each place given
                            times=N      only the next N answers, then the next plan
 
 Commands, one per line on standard input (not read when started in the background) or the

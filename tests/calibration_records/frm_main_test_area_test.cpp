@@ -4,7 +4,6 @@
 #include "platform/twips_colour.h"
 #include "tests/calibration_records/qt_printing.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
-#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QCheckBox>
@@ -56,10 +55,6 @@ protected:
     }
 
     TrimwellRun run{StationMode::Full};
-    // The start-up's identification fills the grids, and every exchange of a test must find its
-    // reply: an emulated supply that a loaded machine schedules late still answers in time.
-    // (Declared after the run, so it is gone before the run ends.)
-    test_support::SlowedClock lenientTimeouts;
     FrmMainTestArea* area = nullptr;
     FrmMainWindow* w = nullptr;
 };

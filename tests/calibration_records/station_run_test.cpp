@@ -35,10 +35,11 @@ using trimwell_test::ReportPress;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 
-// A step of 40 spots against real exchange time-outs, with the window's waits sped up. The waits
-// before each meter read also keep a late reading from being taken for the next one, so they are
-// sped up only so far that a loaded machine still keeps them apart.
-constexpr auto kStepDeadline = std::chrono::minutes(3);
+// A step of 40 spots, with the window's waits sped up and the exchanges' time-outs slowed (the
+// run's SlowedClock), takes up to half a minute in the sanitizer build on a loaded machine.
+constexpr auto kStepDeadline = std::chrono::seconds(90);
+// The window's waits run ten times faster; the waits before each meter read also keep a late
+// reading from being taken for the next one, so they are sped up only so far.
 constexpr int kTimeFactor = 10;
 const QString kSerial = QStringLiteral("STN-0815");
 
@@ -320,7 +321,7 @@ TEST(StationRunClosed, ClosingTheWindowDuringTheVoltageStepSendsEndsAndNothingAf
     ASSERT_TRUE(waitUntil([&] { return voltFrames() >= 5; }, std::chrono::seconds(30)));
     w.close();
     ASSERT_TRUE(waitUntil([&] { return !station.run.programEnds().empty(); }));
-    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(station.run.settled());
     const auto frames = station.run.frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), "ENDS00");

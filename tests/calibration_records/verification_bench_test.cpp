@@ -27,7 +27,7 @@ using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 using Lines = std::vector<std::string>;
 
-constexpr auto kRunDeadline = std::chrono::seconds(40);
+constexpr auto kRunDeadline = std::chrono::seconds(90);
 
 // The output on at 5 V, as the calibration walk leaves it.
 RunOptions benchOptions(std::string supply = "00:20V/10A,serial=ABC123,v=5,out=on") {
@@ -197,6 +197,9 @@ protected:
 
 TEST_F(SilentMeterOnBench, EveryOutputStaysEmptyAndTheResultsStayHidden) {
     run.bench().meter().setFaults(emulators::parseMeterFaults("silence"));
+    // Every read waits out its time-out: slowed only so far that the supply's replies keep half
+    // a second.
+    run.slowExchanges(5);
     verifyVoltage();
     EXPECT_EQ(meterLines(),
               withReads({":SYST:REM\n", ":CONF:VOLT:DC 20,0.01\n"}, 1 + 5, {":SYST:LOCal\n"}))

@@ -1,5 +1,4 @@
 #include "tests/calibration_wizard/trimwell_fixture.h"
-#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +57,8 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         run.bus().clearTraffic();
 
         AfterTheWait after;
-        std::optional<test_support::SlowedClock> slowed;
-        if (c.procedure == exchangeThenSend)
-            slowed.emplace(20);
+        // The silent GEEP is still waiting when the window closes.
+        run.slowExchanges(20);
         std::optional<QCoro::Task<>> waiting;
         if (c.procedure) {
             waiting.emplace(c.procedure(frm, after));
@@ -81,7 +79,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             const std::vector<std::string> sent = run.frames();
             return std::find(sent.begin(), sent.end(), "ENDS00") != sent.end();
         }));
-        waitUntil([] { return false; }, 300ms);
+        ASSERT_TRUE(run.settled());
 
         std::vector<std::string> frames = run.frames();
         if (c.procedure == exchangeThenSend) {
@@ -97,8 +95,9 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         }
         // A second close request sends nothing more.
         run.window().close();
-        waitUntil([] { return false; }, 50ms);
+        ASSERT_TRUE(run.settled());
         EXPECT_EQ(run.programEnds().size(), 1u);
+        EXPECT_EQ(run.frames().size(), frames.size() + (c.procedure == exchangeThenSend ? 1 : 0));
     }
 }
 

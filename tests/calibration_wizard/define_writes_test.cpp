@@ -159,8 +159,7 @@ TEST(WriteBaseData, RowsNotAcknowledgedAreTriedElevenTimesAndListed) {
     frm.state.RunFailed = false;
     frm.state.FailureMessage = "";
     runTask(frm.WriteBaseData(), 20s);
-    // Eleven tries a row, in row order. On a loaded machine the next try's flush can discard a
-    // frame the supply had not read yet, so the supply may see one or two fewer.
+    // Eleven tries a row, in row order.
     const auto writes = test_support::eepromWrites(run.bus());
     std::vector<RowWrite> expected;
     for (int row : kBaseDataWrittenRows)
@@ -169,8 +168,7 @@ TEST(WriteBaseData, RowsNotAcknowledgedAreTriedElevenTimesAndListed) {
     for (int row : kBaseDataWrittenRows) {
         const auto tries = std::count_if(writes.begin(), writes.end(),
                                          [row](const RowWrite& w) { return w.row == row; });
-        EXPECT_LE(tries, 11) << row;
-        EXPECT_GE(tries, 9) << row;
+        EXPECT_EQ(tries, 11) << row;
     }
     QString lines;
     for (int row : kBaseDataWrittenRows)
@@ -190,6 +188,7 @@ TEST(WriteBaseData, ASilentSupplyFailsAfterElevenTriesOfRowZero) {
     run.bus().clearTraffic();
     run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=SEEP"));
     frm.state.RunFailed = false;
+    run.slowExchanges(1); // only silent writes go out
     runTask(frm.WriteBaseData(), 20s);
     EXPECT_EQ(test_support::eepromWrites(run.bus()),
               std::vector<RowWrite>(11, RowWrite{0, "00000008"}));

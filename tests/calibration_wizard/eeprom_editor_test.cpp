@@ -127,6 +127,8 @@ TEST_F(EepromEditor, ARefusedDumpLeavesTheTableAndBlocksWriteAndClear) {
         run.bus().clearTraffic();
         dialogs.clearRecord();
         dialogs.answer(platform::Answer::Ok);
+        // Only the cut dump goes out: its time-outs pass in real time.
+        run.slowExchanges(1);
         runTask(frm.CmdRead_Click(), 15s);
         EXPECT_EQ(test_support::eepromReads(run.bus()), (std::vector<int>{-1, -1, -1}));
         EXPECT_EQ(tb1Row(frm, 60), (QStringList{"3<", "11", "22", "33"})) << "unchanged";
@@ -184,7 +186,9 @@ TEST_F(EepromEditor, NothingElseRunsWhileATransferDoes) {
 TEST_F(EepromEditor, ASilentRowStopsTheWriteWithConnectFailed) {
     run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=SEEP,after=3"));
     dialogs.answer(platform::Answer::Ok);
-    runTask(frm.CmdWrite_Click(), 10s);
+    // Four silent tries of 0.6 s: the answered rows before them keep 1.2 s to come.
+    run.slowExchanges(2);
+    runTask(frm.CmdWrite_Click(), 20s);
     EXPECT_EQ(seepRows(run), (std::vector<int>{0, 1, 2, 3}));
     const auto tries = seepRows(run, true);
     EXPECT_EQ(std::count(tries.begin(), tries.end(), 3), 4) << "four tries of row 3";

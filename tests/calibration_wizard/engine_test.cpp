@@ -283,10 +283,11 @@ TEST(CalibrationWalk, StationModesNamePointsLeftOutsideInTheStatusBar) {
     TrimwellRun run(StationMode::Full, fastBench("00:20V/10A,out=on,verr=-0.8/0"));
     run.writeFile("Calibration.ini", "Calibr_Cycle = 0\r\n");
     ASSERT_FALSE(run.start());
-    // The verification after the walk reads a silent meter at real time-outs: five spots keep
-    // it short.
+    // The verification after the walk reads a silent meter: five spots, and time-outs slowed
+    // only so far that the supply's replies keep half a second, keep it short.
     run.window().CmbSpots->setCurrentIndex(0);
-    runTask(run.frm().VoltageCalibrationStep(), std::chrono::seconds(20));
+    run.slowExchanges(5);
+    runTask(run.frm().VoltageCalibrationStep(), std::chrono::seconds(40));
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_TRUE(run.window().StatusPanels[2]->text().startsWith("Outside the band: V1.0, V1.2"));
     EXPECT_EQ(run.frm().state.UnsettledPoints.size(), 27);

@@ -183,7 +183,7 @@ TEST(ReportLoop, ClosingTheWindowWhileTheDialogIsShownEndsTheLoop) {
 TEST(ReportLoop, ModeThreeNeverMakesTheDialogAndKeepsBothVariablesZero) {
     TrimwellRun run(StationMode::Wizard);
     ASSERT_FALSE(run.start());
-    test_support::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(test_support::settleEvents());
     for (QWidget* top : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<FrmReport*>(top), nullptr);
     EXPECT_FALSE(run.frm().state.ReportPassed);

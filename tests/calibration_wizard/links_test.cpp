@@ -1,5 +1,7 @@
+#include "calibration_records/verification_rules.h"
 #include "tests/calibration_wizard/meter_device.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QComboBox>
@@ -41,7 +43,8 @@ TEST(SupplyLink, StartUpSendsSessAfterThePortChoiceAndOpensTheMeterOnCom2) {
     EXPECT_TRUE(run.frm().Comm1().line().isOpen()) << "the supply port stays open";
 }
 
-// One exchange through FrmMain.SupplyExchange with a device played on COM1.
+// One exchange through FrmMain.SupplyExchange with a device played on COM1. An exchange that
+// must end before its time-out runs on a stopped clock, where only that can end it.
 struct ExchangeCase {
     const char* name;
     bool portExists;
@@ -50,19 +53,20 @@ struct ExchangeCase {
     CallSite site;
     QByteArray frame;
     QString expected;
-    std::chrono::milliseconds atLeast, below;
+    std::chrono::milliseconds atLeast;
+    bool beforeTheTimeOut;
 };
 
 TEST(SupplyLink, ExchangeCases) {
     const ExchangeCase cases[] = {
         {"SESS's exact bytes", true, QByteArray("OK\r"), Request::sess(), CallSite::CalStartSess,
-         "SESS00\r", "OK\r", 0ms, 150ms},
+         "SESS00\r", "OK\r", 0ms, true},
         {"a longer reply is returned whole", true, QByteArray("400500,OK\r"), Request::gmax(),
-         CallSite::CalIdentifyGmax, "GMAX00\r", "400500,OK\r", 0ms, 150ms},
+         CallSite::CalIdentifyGmax, "GMAX00\r", "400500,OK\r", 0ms, true},
         {"no supply: empty after the time-out", true, std::nullopt, Request::sess(),
-         CallSite::CalStartSess, "SESS00\r", "", 200ms, 600ms},
+         CallSite::CalStartSess, "SESS00\r", "", 200ms, false},
         {"missing port: empty at once", false, std::nullopt, Request::sess(),
-         CallSite::CalStartSess, "", "", 0ms, 50ms},
+         CallSite::CalStartSess, "", "", 0ms, true},
     };
     for (const ExchangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,51 +80,58 @@ TEST(SupplyLink, ExchangeCases) {
             });
         }
         run.frm().Comm1().line().setComNumber(1);
+        std::optional<test_support::StoppedClock> stopped;
+        if (c.beforeTheTimeOut)
+            stopped.emplace();
         QElapsedTimer elapsed;
         elapsed.start();
         const QString reply = runTask(run.frm().SupplyExchange(c.request, c.site));
         const auto took = std::chrono::milliseconds(elapsed.elapsed());
         EXPECT_EQ(reply, c.expected);
         EXPECT_GE(took, c.atLeast);
-        EXPECT_LT(took, c.below);
         if (device) {
             EXPECT_EQ(device->frames(), QList<QByteArray>{c.frame});
         }
     }
 }
 
+// A query that ends with a reading ends before its time-out: it runs on a stopped clock.
 struct MeterCase {
     const char* name;
     std::vector<MeterDevice::Part> parts;
     float result;
-    std::chrono::milliseconds atLeast, below;
+    std::chrono::milliseconds atLeast;
+    bool beforeTheTimeOut;
 };
 
 TEST(MeterLink, QueryCases) {
     const MeterCase cases[] = {
-        {"minus 1.234", {{"-1.23400000E+00\n", 10ms}}, 1.234f, 10ms, 150ms},
-        {"silence", {}, -1.0f, 200ms, 600ms},
-        {"0, then nothing in three more reads", {{"+0.00000000E+00\n", 10ms}}, -1.0f, 200ms, 600ms},
+        {"minus 1.234", {{"-1.23400000E+00\n", 10ms}}, 1.234f, 10ms, true},
+        {"silence", {}, -1.0f, 200ms, false},
+        {"0, then nothing in three more reads", {{"+0.00000000E+00\n", 10ms}}, -1.0f, 200ms, false},
         {"a reply in two parts within the time-out",
          {{"+1.2340", 10ms}, {"0000E+01\n", 60ms}},
          12.34f,
          60ms,
-         180ms},
+         true},
         {"0, then a reading",
          {{"+0.00000000E+00\n", 10ms}, {"+5.50000000E+00\n", 60ms}},
          5.5f,
          60ms,
-         180ms},
-        {"inf", {{"inf\n", 10ms}}, -1.0f, 200ms, 600ms},
-        {"nan", {{"nan\n", 10ms}}, -1.0f, 200ms, 600ms},
-        {"hexadecimal", {{"0x1p3\n", 10ms}}, -1.0f, 200ms, 600ms},
-        {"garbage", {{"#?*\n", 10ms}}, -1.0f, 200ms, 600ms},
+         true},
+        {"inf", {{"inf\n", 10ms}}, -1.0f, 200ms, false},
+        {"nan", {{"nan\n", 10ms}}, -1.0f, 200ms, false},
+        {"hexadecimal", {{"0x1p3\n", 10ms}}, -1.0f, 200ms, false},
+        {"garbage", {{"#?*\n", 10ms}}, -1.0f, 200ms, false},
     };
     for (const MeterCase& c : cases) {
         SCOPED_TRACE(c.name);
         TrimwellRun run(StationMode::Full, noWindow(""));
         run.frm().Comm2().setComNumber(2);
         run.frm().state.RunFailed = false;
+        std::optional<test_support::StoppedClock> stopped;
+        if (c.beforeTheTimeOut)
+            stopped.emplace();
         MeterDevice meter(run.comPty(2), c.parts);
         QElapsedTimer elapsed;
         elapsed.start();
@@ -128,7 +139,6 @@ TEST(MeterLink, QueryCases) {
         const auto took = std::chrono::milliseconds(elapsed.elapsed());
         EXPECT_FLOAT_EQ(result, c.result);
         EXPECT_GE(took, c.atLeast);
-        EXPECT_LT(took, c.below);
         EXPECT_EQ(meter.line(), ":READ?\n") << "one write of the line and LF";
     }
 }
@@ -137,11 +147,10 @@ TEST(MeterLink, RunFailedStopsAfterTheCurrentRead) {
     TrimwellRun run(StationMode::Full, noWindow(""));
     run.frm().Comm2().setComNumber(2);
     run.frm().state.RunFailed = true;
+    // A second read would wait for the "7" that follows and return 7.
     MeterDevice meter(run.comPty(2), {{"0\n", 10ms}, {"7\n", 100ms}});
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(runTask(run.frm().MeterQuery(":READ?", 2, 0.5f)), 0.0f);
-    EXPECT_LT(elapsed.elapsed(), 90) << "no read after the one that found 0";
+    EXPECT_EQ(runTask(run.frm().MeterQuery(":READ?", 2, 0.5f)), 0.0f)
+        << "no read after the one that found 0";
 }
 
 // The emulated multimeter, its leads on the terminals of the supply at 12.3 V.
@@ -172,9 +181,39 @@ TEST(MeterLink, AgainstTheEmulatedMeter) {
         frm.state.RunFailed = false;
         if (*c.faults)
             run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
-        // The current run's count: the meter's whole 17-character answer.
-        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f)), c.result);
+        // The current run's count: the meter's whole 17-character answer. A query that finds
+        // no reading waits out its (slowed) time-out four times.
+        EXPECT_FLOAT_EQ(runTask(frm.MeterQuery(":READ?", 17, 0.3f), 15s), c.result);
         EXPECT_EQ(run.bench().meterLines(), std::vector<std::string>{":READ?\n"});
+    }
+}
+
+// A reading followed at once by the next, the meter's answers cut by the 14-character read of
+// the voltage run and delivered in bursts: the line reads each answer's rest up to its LF
+// before the next line goes out, so each reading is its own, 12.3 V (or, cut after its
+// exponent's first digit, the decade below, which the verification puts right).
+TEST(MeterLink, AReadingFollowedAtOnceByTheNextIsItsOwn) {
+    RunOptions options;
+    options.supply = "00:20V/10A,v=12.3,out=on";
+    options.window = false;
+    options.meter = true;
+    TrimwellRun run(StationMode::Full, options);
+    FrmMain& frm = run.frm();
+    frm.Comm2().setComNumber(2);
+    frm.state.RunFailed = false;
+    const auto twoReadings = [](FrmMain& frm) -> QCoro::Task<std::vector<float>> {
+        const float first = co_await frm.MeterQuery(":READ?", 14, 0.2f);
+        const float next = co_await frm.MeterQuery(":READ?", 14, 0.2f);
+        co_return std::vector<float>{first, next};
+    };
+    for (const char* faults :
+         {"none", "split=14/5", "split=14/10", "split=14/16", "split=14/20", "split=14/20+15/20"}) {
+        SCOPED_TRACE(faults);
+        run.bench().meter().setFaults(emulators::parseMeterFaults(faults));
+        run.bench().clearMeterTraffic();
+        for (const float reading : runTask(twoReadings(frm), 10s))
+            EXPECT_FLOAT_EQ(calibration_records::decadeCorrected(12.3, reading), 12.3f);
+        EXPECT_EQ(run.bench().meterLines(), (std::vector<std::string>(2, ":READ?\n")));
     }
 }
 
@@ -186,16 +225,15 @@ TEST(Links, FutComma) {
 }
 
 TEST(Delay, EndsWithinOnePassOnceRunFailedIsSet) {
+    // The window's clock stands still: only RunFailed can end a wait of 5 s.
+    const test_support::StoppedClock clock;
     TrimwellRun run(StationMode::Wizard, noWindow(std::nullopt));
     FrmMain& frm = run.frm();
 
     frm.state.RunFailed = true;
     auto already = frm.Delay(5.0f);
     EXPECT_FALSE(already.isReady()) << "one pass of events runs";
-    QElapsedTimer elapsed;
-    elapsed.start();
     runTask(std::move(already));
-    EXPECT_LT(elapsed.elapsed(), 50);
 
     frm.state.RunFailed = false;
     auto immediate = frm.Delay(0.0f);
@@ -203,10 +241,10 @@ TEST(Delay, EndsWithinOnePassOnceRunFailedIsSet) {
 
     auto stopped = frm.Delay(5.0f);
     QTimer::singleShot(30, [&frm] { frm.state.RunFailed = true; });
-    elapsed.restart();
+    QElapsedTimer elapsed;
+    elapsed.start();
     runTask(std::move(stopped));
     EXPECT_GE(elapsed.elapsed(), 25);
-    EXPECT_LT(elapsed.elapsed(), 150);
 }
 
 // A wake sent by a timer that falls due in the same pass as the wait's time-out: whichever is
@@ -232,14 +270,13 @@ TEST(Delay, AWakeAndTheTimeOutInOnePassEndTheWaitOnce) {
         while (held.elapsed() < 5) {
         }
         runTask(std::move(delay));
-        waitUntil([] { return false; }, 5ms);
+        ASSERT_TRUE(test_support::settleEvents());
         EXPECT_EQ(resumed, 1);
     }
 }
 
 TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
-    platform::ManualClock manual;
-    platform::setClock(&manual);
+    test_support::StoppedClock manual;
     {
         trimwell_test::EnvironmentOverride environment;
         supply_session::SupplySession supply(supplyLineSettings(), supplySessionOptions());
@@ -253,14 +290,20 @@ TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
             co_await frm.Delay(0.2f);
             done = true;
         }(frm, done);
-        EXPECT_FALSE(waitUntil([&] { return done; }, 300ms)) << "real time does not count";
+        // Each time the wait has woken and looked at the clock again, it is still waiting.
+        const auto looksAgain = [&] {
+            const int looked = manual.looks();
+            return waitUntil([&] { return manual.looks() > looked + 1; });
+        };
+        ASSERT_TRUE(looksAgain());
+        EXPECT_FALSE(done) << "real time does not count";
         manual.advance(150ms);
-        EXPECT_FALSE(waitUntil([&] { return done; }, 300ms));
+        ASSERT_TRUE(looksAgain());
+        EXPECT_FALSE(done);
         manual.advance(60ms);
-        EXPECT_TRUE(waitUntil([&] { return done; }, 1s));
+        EXPECT_TRUE(waitUntil([&] { return done; }));
         runTask(std::move(delay));
     }
-    platform::setClock(nullptr);
 }
 
 TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
@@ -274,7 +317,9 @@ TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
     // writes the limit back in its own format.
     EXPECT_EQ(w.LC[0]->text(), "0.10A");
 
-    // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply.
+    // Supply on COM2 while the meter is on COM2: the meter moves to COM3. COM2 has no supply:
+    // nothing answers there, so the time-outs pass in real time.
+    run.slowExchanges(1);
     w.CmbCommPort->setCurrentIndex(1);
     runTask(frm.CmbCommPort_Click());
     EXPECT_EQ(w.CmbEqPort->currentIndex(), 2);

@@ -1,6 +1,5 @@
 #include "calibration_wizard/twips_geometry.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
-#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QApplication>
@@ -52,8 +51,6 @@ class StartupModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(StartupModes, ShowEnableAndCaption) {
     const ModeCase& c = GetParam();
     TrimwellRun run(c.mode);
-    // The serial number and the model come from replies that a loaded machine may deliver late.
-    const test_support::SlowedClock lenientTimeouts;
     ASSERT_FALSE(run.start());
     FrmMainWindow& w = run.window();
     ASSERT_TRUE(w.isVisible());

@@ -116,8 +116,8 @@ void fillTester(TrimwellRun& run) {
 // Activation moves the focus to Picture1 once; the tests of the focus let it pass first.
 void activate(FrmMainWindow& w) {
     w.activateWindow();
-    EXPECT_TRUE(waitUntil([&] { return w.isActiveWindow(); }));
-    waitUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(
+        waitUntil([&] { return w.isActiveWindow() && QApplication::focusWidget() == w.Picture1; }));
 }
 
 void pressWizard(TrimwellRun& run, int index) {
@@ -155,7 +155,7 @@ TEST(StationHeaderCheck, EquipmentAndTesterEmptyShowOnlyTheEquipmentMessageAndFo
     const std::size_t before = run.frames().size();
     pressWizard(run, 1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please enter Equipment !")});
-    EXPECT_TRUE(waitUntil([&] { return w.TxtH[1]->hasFocus(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return w.TxtH[1]->hasFocus(); }));
     EXPECT_TRUE(framesSince(run, before).empty());
     EXPECT_TRUE(steps.calls.empty());
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
@@ -256,7 +256,7 @@ TEST(StationBackButton, BackFromAfterTheCurrentStepShowsItsTextAndFocusesBack) {
     EXPECT_EQ(forwardCaption(w), QStringLiteral("Next   >"));
     EXPECT_TRUE(w.Command1[0]->isEnabled());
     EXPECT_EQ(w.StatusPanels[2]->text(), QStringLiteral(" Current (Output voltage must is on)"));
-    EXPECT_TRUE(waitUntil([&] { return w.Command1[0]->hasFocus(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return w.Command1[0]->hasFocus(); }));
     pressWizard(run, 0);
     pressWizard(run, 0);
     EXPECT_EQ(marksOf(w), (ShownMarks{true, false, false}));
@@ -437,7 +437,7 @@ TEST(StationClose, ClosingTheWindowDuringAStepSendsEndsAndNothingAfterIt) {
     ASSERT_TRUE(waitUntil([&] { return !steps.calls.empty(); }));
     run.window().close();
     ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
-    waitUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(run.settled());
     const std::vector<std::string> frames = run.frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), "ENDS00");
@@ -497,7 +497,7 @@ TEST(StationDefineOnTheSupply, StopDuringTheBaseDataEndsItAfterTheRowUnderWay) {
     ASSERT_TRUE(waitUntil([&] { return w.CmbCommPort->isEnabled(); })) << "the step ended";
     // Every wake of the window's waits after the step is harmless.
     run.frm().state.RunFailed = true;
-    waitUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(run.settled());
     const auto frames = run.frames();
     EXPECT_LE(seepCount(), atStop + 1) << "at most the row under way after the stop";
     EXPECT_EQ(frameCount(frames, "GMAX00"), 0) << "no identification after a stopped write";

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace trimwell_test {
 
 using namespace calibration_wizard;
@@ -42,6 +44,9 @@ void RacingClock::wakeEveryMillisecond(WaitWaker& waker) {
 }
 
 TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
+    // The window's clock is the one the test has installed, whatever the run installs for the
+    // exchanges.
+    platform::Clock& windowClock = platform::clock();
     if (options.supply && !options.supply->empty()) {
         emulators::BusOptions busOptions;
         busOptions.pacing = options.pacing;
@@ -51,6 +56,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         else
             bus_ = std::make_unique<test_support::EmulatedBus>(supplies, busOptions);
         environment_.set("COM1", QByteArray::fromStdString(bus().portPath()));
+        slowExchanges(options.exchangeSlowdown);
     } else if (options.supply) {
         ptys_[1] = std::make_unique<test_support::PtyPair>();
         environment_.set("COM1", ptys_[1]->slavePath().toLocal8Bit());
@@ -74,7 +80,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         clock_ = std::make_unique<RacingClock>(options.timeFactor);
     program_ = std::make_unique<TrimwellProgram>(
         mode, settings, options.testArea ? options.testArea : calibration_records::makeTestArea,
-        clock_ ? *clock_ : platform::clock());
+        clock_ ? *clock_ : windowClock);
     if (clock_)
         clock_->wakeEveryMillisecond(frm().state.waker);
     frm().setProgramEnd([this](int code) { programEnds_.push_back(code); });
@@ -84,8 +90,23 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
 
 TrimwellRun::~TrimwellRun() {
     program_.reset();
-    // Let exchanges that ended with the window hand back their lines before the lines go.
-    test_support::waitUntil([] { return false; }, std::chrono::milliseconds(10));
+    // Exchanges that ended with the window resume from posted events: let them hand back their
+    // lines before the lines go.
+    test_support::settleEvents();
+}
+
+void TrimwellRun::slowExchanges(int factor) {
+    if (slowedTimeOuts_)
+        slowedTimeOuts_->setFactor(std::max(factor, 1));
+    else if (factor > 1)
+        slowedTimeOuts_ = std::make_unique<test_support::SlowedClock>(factor);
+}
+
+bool TrimwellRun::settled() {
+    if (!test_support::settleEvents())
+        return false;
+    test_support::EmulatedBus* line = bench_ ? bench_.get() : bus_.get();
+    return !line || line->receiveEverythingWritten();
 }
 
 std::optional<QString> TrimwellRun::start() {

@@ -6,6 +6,7 @@
 #include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/slowed_clock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,8 +45,12 @@ struct RunOptions {
     // The window's test area; empty: calibration_records::makeTestArea.
     calibration_wizard::FrmMain::TestAreaFactory testArea;
     // The window's waits (FrmMain::Delay and the times it measures) run this many times faster
-    // than real time; exchanges keep their real time-outs.
+    // than real time.
     int timeFactor = 1;
+    // With an emulated supply the exchanges' time-outs last this many times longer than real
+    // time (a SlowedClock), so that a loaded machine never makes an emulated reply miss one; 1
+    // keeps them real, for a test that waits out many time-outs of a silent device.
+    int exchangeSlowdown = 10;
 };
 
 // A clock that runs `factor` times faster than steady_clock, and a timer that wakes the
@@ -65,10 +70,15 @@ private:
 // One run of the recalibration window in a temporary folder: COM1 the emulated supply, COM2 to
 // COM4 pseudo-terminals on which the test plays the meter, the real links, and FrmMain with the
 // test area of calibration_records. The program's end is recorded instead of ending the tests.
+// With an emulated supply the run slows the exchanges' time-outs (RunOptions::exchangeSlowdown).
 class TrimwellRun {
 public:
     explicit TrimwellRun(calibration_wizard::StationMode mode, RunOptions options = {});
     ~TrimwellRun();
+
+    // From now on the exchanges' time-outs last `factor` times longer than real time (1: real
+    // time), as RunOptions::exchangeSlowdown; for a part of a test whose device is silent.
+    void slowExchanges(int factor);
 
     // Start-up to its end; the window is shown when start-up succeeded.
     std::optional<QString> start();
@@ -86,6 +96,10 @@ public:
     test_support::PtyPair& comPty(int n) { return *ptys_.at(static_cast<std::size_t>(n)); }
     // Frames received by the emulated supply, without their CR.
     std::vector<std::string> frames() const;
+    // Lets what the program has set off run its course (posted events, a few rounds) and waits
+    // until every frame it wrote has reached the emulated supply: the positive end after which
+    // frames() shows that nothing more was sent.
+    bool settled();
     const std::vector<int>& programEnds() const { return programEnds_; }
 
     QTemporaryDir folder;
@@ -95,6 +109,7 @@ private:
     std::unique_ptr<test_support::EmulatedBus> bus_;             // the supply line alone, or
     std::unique_ptr<test_support::EmulatedBench> bench_;         // the line with the multimeter
     std::array<std::unique_ptr<test_support::PtyPair>, 5> ptys_; // COM1 (no supply) to COM4
+    std::unique_ptr<test_support::SlowedClock> slowedTimeOuts_;
     std::unique_ptr<RacingClock> clock_;
     std::unique_ptr<calibration_wizard::TrimwellProgram> program_;
     calibration_wizard::FrmMainWindow* window_ = nullptr;

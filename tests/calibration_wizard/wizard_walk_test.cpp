@@ -57,10 +57,10 @@ TEST_P(WholeRecalibration, EndsWithEveryPointInsideAndOnlyTheWalkedRowsChanged) 
     emulators::SupplyModel& supply = run.bus().supply(0);
     const std::vector<std::string> before = eepromRows(run.bus());
 
-    ASSERT_TRUE(pressWizard(run, 120s));
+    ASSERT_TRUE(pressWizard(run));
     ASSERT_EQ(run.window().Command1[1]->text(), "NEXT  >");
     supply.setLoad(emulators::kShuntOhms);
-    ASSERT_TRUE(pressWizard(run, 120s));
+    ASSERT_TRUE(pressWizard(run));
     ASSERT_EQ(run.window().Command1[1]->text(), "CLOSE");
     EXPECT_TRUE(run.frm().state.UnsettledPoints.isEmpty())
         << run.frm().state.UnsettledPoints.join(u' ').toStdString();
@@ -211,7 +211,7 @@ TEST(Wizard, StartNextCloseWithTheScreensOfEachState) {
     run.bus().clearTraffic();
     w.Command1[1]->click();
     ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
-    waitUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(run.settled());
     EXPECT_EQ(run.frames(), std::vector<std::string>{"ENDS00"});
     EXPECT_EQ(run.programEnds(), std::vector<int>{0});
 }
@@ -239,7 +239,7 @@ TEST(Wizard, ClosingDuringAWalkSendsOneEndsAndNothingAfterIt) {
     run.bus().clearTraffic();
     run.window().close();
     ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
-    waitUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(run.settled());
     EXPECT_EQ(run.frames(), std::vector<std::string>{"ENDS00"});
     EXPECT_EQ(run.programEnds(), std::vector<int>{0});
 }

@@ -129,6 +129,8 @@ TEST(FaultNotation, ItemsReadAndWriteBack) {
                                "extra=XY",
                                "dup",
                                "late=250",
+                               "split=4/16",
+                               "split=4/16+6/20",
                                "flags=:",
                                "sep=9",
                                "unused=0",
@@ -141,8 +143,11 @@ TEST(FaultNotation, ItemsReadAndWriteBack) {
     EXPECT_EQ(parseFaultPlan("extra").trailing, "##");
     EXPECT_EQ(parseFaultPlan("okshift").okShift, 1);
     EXPECT_TRUE(parseFaultPlan("none").empty());
-    for (const char* bad : {"late", "flags=ab", "truncate=x", "bogus", "late=1e3", "put=0:A",
-                            "put=3", "put=3:", "put=:A", "after"})
+    // Places in any order read as a list in the order of the reply.
+    EXPECT_EQ(describe(parseFaultPlan("split=6/20+4/16")), "split=4/16+6/20");
+    for (const char* bad :
+         {"late", "flags=ab", "truncate=x", "bogus", "late=1e3", "put=0:A", "put=3",
+          "put=3:", "put=:A", "after", "split", "split=4", "split=4/", "split=a/3", "split=4/16+6"})
         EXPECT_THROW(parseFaultPlan(bad), std::invalid_argument) << bad;
 }
 

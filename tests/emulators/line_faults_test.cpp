@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using emulators::parseFaultPlan;
@@ -63,6 +64,8 @@ TEST_F(LineFaults, EachModeShowsInTheReply) {
         {"silence,only=GETD+GMAX", "GMAX00", ""},
         {"put=2::", "GETD00", "1:3000001,OK\r"},
         {"put=4:X,truncate=5", "GMAX00", "400X0"},
+        {"split=4/5+6/5", "GOVP00", "420,OK\r"},
+        {"dup,split=10/5", "GMAX00", gmax + gmax},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + " " + c.frame);
@@ -163,18 +166,31 @@ TEST_F(LineTiming, RepliesArriveAtNineThousandSixHundredBaud) {
     const auto reply = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(reply.text.size(), 223u);
     // The last character cannot be complete before 223 character times after the request; a
-    // busy machine only delays it (and may delay the first one's reading, so the spread
-    // between them is no lower bound).
+    // busy machine only delays it.
     const double lastMs = std::chrono::duration<double, std::milli>(reply.lastAfter).count();
     EXPECT_GE(lastMs, 223 * kCharacterMs);
-    const double spreadMs =
-        std::chrono::duration<double, std::milli>(reply.lastAfter - reply.firstAfter).count();
-    EXPECT_LT(spreadMs, 222 * kCharacterMs * 2.0);
 
+    // Unpaced, the whole reply goes out in one write: its first and last character together.
+    ASSERT_TRUE(line.waitForTraffic([](const auto& entries) { return entries.size() >= 2; }));
     line.bus().setPacing(false);
+    line.clearTraffic();
     const auto fast = client.exchange("GETP00", 223, 2s);
     ASSERT_EQ(fast.text.size(), 223u);
-    EXPECT_LT(fast.lastAfter, 200ms); // well inside the 232 ms a paced reply needs
+    ASSERT_TRUE(line.waitForTraffic([](const auto& entries) { return entries.size() >= 2; }));
+    const auto sent = line.traffic().at(1);
+    EXPECT_EQ(sent.direction, emulators::TrafficEntry::Direction::Sent);
+    EXPECT_EQ(sent.at, sent.end);
+}
+
+// A reply in bursts, as a USB adapter hands it on: each part after its pause, the pauses
+// adding up. A busy machine only delays the parts, so the pauses are lower bounds.
+TEST_F(LineTiming, ASplitReplyStallsAtEachPlace) {
+    line.supply(0).setFaults(parseFaultPlan("split=4/40+6/40,only=GOVP"));
+    const auto start = RawLine::Clock::now();
+    client.send("GOVP00\r");
+    const auto reply = client.collect(7, 2s, start);
+    EXPECT_EQ(reply.text, "210,OK\r");
+    EXPECT_GE(reply.lastAfter, 80ms + std::chrono::microseconds(int(7 * kCharacterMs * 1000)));
 }
 
 TEST_F(LineTiming, PacedRequestsAreTakenWhenTheirLastCharacterHasComeIn) {
@@ -208,9 +224,18 @@ TEST_F(LineTiming, ALateReplyArrivesAfterTheWaitThatExpectedIt) {
     EXPECT_EQ(late.text, "2001000OK\r");
     EXPECT_GE(late.firstAfter, 150ms);
 
+    // The fault is the supply's at 00 alone: the one at 05 answers undisturbed.
+    ASSERT_TRUE(line.waitForTraffic([](const auto& entries) {
+        return std::any_of(entries.begin(), entries.end(), [](const auto& e) {
+            return e.direction == emulators::TrafficEntry::Direction::Sent;
+        });
+    })) << "the late reply is logged";
+    line.clearTraffic();
     const auto onTime = client.exchange("GMAX05", 10);
     EXPECT_EQ(onTime.text, "600330,OK\r");
-    EXPECT_LT(onTime.firstAfter, 140ms); // not held back like the late reply
+    ASSERT_TRUE(line.waitForTraffic([](const auto& entries) { return entries.size() >= 2; }));
+    for (const auto& entry : line.traffic())
+        EXPECT_EQ(entry.note, "") << entry.text;
 }
 
 } // namespace

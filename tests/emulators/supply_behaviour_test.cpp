@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using emulators::kOpenCircuit;
 using emulators::toDeviceHex;
@@ -348,45 +349,58 @@ TEST(SupplyPrograms, RunpStepsThroughTheProgramInRealTime) {
     RawLine client(line.portPath());
     for (const char* step : {"000501000001", "010701000001", "020000000000"})
         ASSERT_EQ(ask(client, "PROP", 13, step), "OK\r");
-    const auto start = std::chrono::steady_clock::now();
+    line.clearTraffic();
     ASSERT_EQ(ask(client, "RUNP", 13, "0002"), "OK\r");
 
-    // Follow the front panel until the program timer goes dark, noting each change of the
-    // set voltage with the cycle shown on the third line.
-    struct Seen {
-        std::string setVolts, cycle;
-        double at;
-    };
-    std::vector<Seen> seen;
-    const bool ended = eventually(
+    // Follow the front panel until the program timer goes dark.
+    ASSERT_TRUE(eventually(
         [&] {
             const std::string p = ask(client, "GPAL", 13, "", 72);
-            if (p.size() != 72)
-                return false;
-            if (chars(p, 36, 36) != "0")
-                return true;
-            const std::string v = panelDigits(chars(p, 40, 45));
-            if (seen.empty() || seen.back().setVolts != v)
-                seen.push_back(
-                    {v, panelDigits(chars(p, 19, 26)),
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                         .count()});
-            EXPECT_EQ(panelDigits(chars(p, 28, 31)), "00");
-            return false;
+            return p.size() == 72 && chars(p, 36, 36) != "0";
         },
-        8s);
-    ASSERT_TRUE(ended);
-    const double end =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(seen.size(), 4u);
-    const char* volts[] = {"5.0", "7.0", "5.0", "7.0"};
-    const char* cycles[] = {"0001", "0001", "0002", "0002"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(seen[i].setVolts, volts[i]) << i;
-        EXPECT_EQ(seen[i].cycle, cycles[i]) << i;
-        EXPECT_NEAR(seen[i].at, static_cast<double>(i), 0.35) << i;
+        8s));
+    ASSERT_TRUE(line.waitForTraffic([](const auto& entries) {
+        return !entries.empty() &&
+               entries.back().direction == emulators::TrafficEntry::Direction::Sent;
+    }));
+
+    // Each front panel shows the program as it stood when the supply read the GPAL, counted on
+    // the supply's own clock from its reading of RUNP: a busy machine changes only how often
+    // the test looked. Steps of 1 s at 5.0 V and 7.0 V, two cycles, then the timer goes dark.
+    using Direction = emulators::TrafficEntry::Direction;
+    const auto entries = line.traffic();
+    ASSERT_GE(entries.size(), 2u);
+    ASSERT_EQ(entries[0].text, "RUNP" + addr(13) + "0002\r");
+    const auto runp = entries[0].at;
+    std::set<std::string> stepsSeen;
+    for (std::size_t i = 2; i + 1 < entries.size(); i += 2) {
+        ASSERT_EQ(entries[i].direction, Direction::Received);
+        ASSERT_EQ(entries[i + 1].direction, Direction::Sent);
+        const std::string& p = entries[i + 1].text;
+        ASSERT_EQ(p.size(), 72u);
+        const double at = std::chrono::duration<double>(entries[i].at - runp).count();
+        if (std::fabs(at - std::round(at)) < 0.002)
+            continue; // read at a step's change: either step is right
+        SCOPED_TRACE(at);
+        if (at > 4.0) {
+            EXPECT_NE(chars(p, 36, 36), "0") << "the program has ended";
+            continue;
+        }
+        const int second = static_cast<int>(at);
+        const std::string volts = second % 2 == 0 ? "5.0" : "7.0";
+        const std::string cycle = second < 2 ? "0001" : "0002";
+        EXPECT_EQ(chars(p, 36, 36), "0") << "the timer is lit";
+        EXPECT_EQ(panelDigits(chars(p, 40, 45)), volts);
+        EXPECT_EQ(panelDigits(chars(p, 19, 26)), cycle);
+        EXPECT_EQ(panelDigits(chars(p, 28, 31)), "00");
+        stepsSeen.insert(volts + "/" + cycle);
     }
-    EXPECT_NEAR(end, 4.0, 0.5);
+    EXPECT_EQ(stepsSeen.size(), 4u) << "every step of both cycles was looked at";
+    // The wait ended on the first dark timer: that panel was read once the four seconds were
+    // up (or at their very end, where either state is right).
+    const double darkAt =
+        std::chrono::duration<double>(entries[entries.size() - 2].at - runp).count();
+    EXPECT_GT(darkAt, 4.0 - 0.002) << "the timer went dark before the program had ended";
     EXPECT_EQ(ask(client, "GETS", 13, "", 10), "070100,OK\r"); // the last step stays set
     EXPECT_FALSE(line.supply(13).state().programRunning);
 }

@@ -169,7 +169,7 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_FALSE(polling());
     EXPECT_FALSE(multi->showsLiveView());
     line->clearTraffic();
-    expectQuietFor(300ms);
+    expectNothingMore();
 
     // Button 16: back to the roster's flags and polling.
     window().button(16)->trigger();
@@ -184,7 +184,7 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_EQ(statusPanel(10), "View:Now ");
     EXPECT_TRUE(dialogs.messages().isEmpty());
     // The next pass asks the roster's connected supply only.
-    ASSERT_TRUE(waitForFrames(1, 2s));
+    ASSERT_TRUE(waitForFrames(1));
     EXPECT_EQ(frames(), QStringList({"GETD03"}));
 }
 
@@ -269,7 +269,7 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
         ASSERT_NE(dialog, nullptr);
         dialog->clickCell(1, OutputGrid::Mark);
         dialog->CmdOK->click();
-        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }, 1s));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
     };
 
     dialogs.choosePath(""); // the export's save dialog, cancelled
@@ -280,8 +280,10 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     EXPECT_FALSE(polling());
     window().button(17)->trigger();
     multi->outputDialog()->close();
-    EXPECT_FALSE(test_support::waitUntil([&] { return polling(); }, 300ms));
-    EXPECT_FALSE(multi->TimerOI.isActive());
+    // The wait for the dialog ends, and leaves polling off.
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
+    letRun();
+    EXPECT_FALSE(polling());
 
     // In the live view a confirmed print lets polling run again.
     multi->chooseGroupLogEntry(0);

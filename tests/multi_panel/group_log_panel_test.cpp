@@ -91,7 +91,13 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     ASSERT_EQ(dialog->grid().rows(), 3);
     EXPECT_EQ(dialog->grid().text(1, OutputGrid::Location), "Lab");
     // Every tick of the wait keeps polling off while the dialog is open.
-    EXPECT_FALSE(test_support::waitUntil([&] { return polling(); }, 350ms));
+    bool polledAtATick = false;
+    const QMetaObject::Connection looking =
+        QObject::connect(&multi->TimerOI, &QTimer::timeout, [&] { polledAtATick |= polling(); });
+    letRun(&multi->TimerOI);
+    QObject::disconnect(looking);
+    EXPECT_FALSE(polledAtATick);
+    EXPECT_FALSE(polling());
     EXPECT_TRUE(multi->TimerOI.isActive());
 
     dialog->clickCell(1, OutputGrid::Mark);
@@ -101,7 +107,7 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     EXPECT_TRUE(dialog->isVisible());
     dialog->TextTableName->setText("G1");
     dialog->CmdOK->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }, 1s));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
     EXPECT_TRUE(DefModule::OutputClosed);
     EXPECT_EQ(DefModule::LogTableName, "Group_G1");
     EXPECT_EQ(rowCount("Group_G1"), 7);
@@ -110,7 +116,7 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     EXPECT_TRUE(polling());
     EXPECT_EQ(multi->state.Supply[3].Samples[0][0], -2) << "every history starts afresh";
     EXPECT_EQ(statusPanel(10), "View:Now ");
-    EXPECT_TRUE(test_support::waitUntil([&] { return multi->outputDialog() == nullptr; }, 1s));
+    EXPECT_TRUE(test_support::waitUntil([&] { return multi->outputDialog() == nullptr; }));
 }
 
 TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingComesBack) {
@@ -120,7 +126,7 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     multi->selectSamplingEntry(0);
     multi->TimerGETD.start();
     ASSERT_TRUE(test_support::waitUntil(
-        [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }, 2s));
+        [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }));
     DefModule::OutputPS[3].Selected = true;
     window().button(14)->trigger();
     OutPutFrm* dialog = multi->outputDialog();
@@ -134,9 +140,9 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     EXPECT_EQ(DefModule::OutputMode, 17);
     dialog->clickCell(2, OutputGrid::Mark);
     line->clearTraffic();
-    expectQuietFor(350ms); // no GETD while the dialog is open
+    expectNothingMore(&multi->TimerOI); // no GETD while the dialog is open
     dialog->close();
-    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }, 200ms));
+    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }));
     EXPECT_FALSE(multi->TimerOI.isActive());
     // The next pass follows at the timer's interval.
     QElapsedTimer since;

@@ -106,9 +106,23 @@ bool MultiPanelTest::waitForFrames(int count, std::chrono::milliseconds deadline
     return test_support::waitUntil([&] { return frames().size() >= count; }, deadline);
 }
 
-void MultiPanelTest::expectQuietFor(std::chrono::milliseconds span) {
+void MultiPanelTest::letRun(QTimer* timer, int ticks) {
+    if (timer) {
+        int ticked = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(timer, &QTimer::timeout, [&ticked] { ++ticked; });
+        EXPECT_TRUE(test_support::waitUntil([&] { return ticked >= ticks; }))
+            << ticked << " of " << ticks << " ticks";
+        QObject::disconnect(counting);
+    }
+    EXPECT_TRUE(test_support::settleEvents());
+    EXPECT_TRUE(line->receiveEverythingWritten());
+}
+
+void MultiPanelTest::expectNothingMore(QTimer* timer, int ticks) {
     const int before = int(frames().size());
-    EXPECT_FALSE(test_support::waitUntil([&] { return frames().size() > before; }, span))
+    letRun(timer, ticks);
+    EXPECT_EQ(frames().size(), before)
         << "further frames: " << frames().mid(before).join(' ').toStdString();
 }
 

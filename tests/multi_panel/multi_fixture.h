@@ -51,8 +51,12 @@ protected:
     // The frames the line received, without their CR, oldest first.
     QStringList frames() const;
     bool waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(5));
-    // Runs the event loop for a while and expects no further frame.
-    void expectQuietFor(std::chrono::milliseconds span);
+    // Lets `timer` tick `ticks` times (when one is given), lets what that and anything else set
+    // off run its course, and waits until every frame written has reached the line: the
+    // positive end after which frames() shows what was sent and nothing more.
+    void letRun(QTimer* timer = nullptr, int ticks = 3);
+    // letRun(), then expects no further frame.
+    void expectNothingMore(QTimer* timer = nullptr, int ticks = 3);
 
     MultiFrmWindow& window() const { return *multi->window(); }
     QString statusPanel(int index) const;

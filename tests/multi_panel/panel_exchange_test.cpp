@@ -111,7 +111,7 @@ TEST_F(ExchangeTest, ScanMarksTheAnsweringRowsOfA32RowGrid) {
     grid->setText(1 + 5, multi_panel::ConnectGrid::Visible, ""); // 05 answers, not visible
     window().CmdAutoScan->click();
     ASSERT_TRUE(waitUntil([&] { return frames().size() == multi_panel::kSlots; }, 15s));
-    ASSERT_TRUE(waitUntil([&] { return window().cursor().shape() == Qt::ArrowCursor; }, 2s));
+    ASSERT_TRUE(waitUntil([&] { return window().cursor().shape() == Qt::ArrowCursor; }));
 
     for (int address = 0; address < multi_panel::kSlots; ++address) {
         SCOPED_TRACE(address);

@@ -93,10 +93,12 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
     EXPECT_EQ(w.LabT[95]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(w.TP[31]->palette().color(QPalette::WindowText), QColor(0x35, 0x35, 0x35));
     EXPECT_TRUE(multi->TimerGETD.isActive());
-    EXPECT_TRUE(waitUntil([&] { return frame->cursor().shape() == Qt::ArrowCursor; }, 2s))
+    EXPECT_TRUE(waitUntil([&] { return frame->cursor().shape() == Qt::ArrowCursor; }))
         << "the busy pointer stays";
-    // Nobody is connected: the poll asks nothing.
-    expectQuietFor(300ms);
+    // Nobody is connected: a poll pass asks nothing.
+    line->clearTraffic();
+    test_support::runTask(multi->TimerGETD_Timer());
+    expectNothingMore();
 }
 
 TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
@@ -220,7 +222,7 @@ TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {
     EXPECT_EQ(dialogs.messages()[0].text, "COM1 (" + missing + ") cannot be opened.");
     EXPECT_FALSE(multi->isOpen());
     EXPECT_TRUE(frame->MnuSC_M->isEnabled());
-    EXPECT_TRUE(waitUntil([&] { return frame->mdiArea()->subWindowList().isEmpty(); }, 2s));
+    EXPECT_TRUE(waitUntil([&] { return frame->mdiArea()->subWindowList().isEmpty(); }));
     EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -238,7 +240,7 @@ TEST_F(MultiPanelTest, APollPassWaitingWhenTheProgramEndsTouchesNothingAfterward
     // The form goes with the frame while the GETD of 05 waits; the pass must not go on to 06.
     frame.reset();
     multi = nullptr;
-    expectQuietFor(300ms);
+    letRun();
     EXPECT_EQ(frames(), QStringList({"GETD05"}));
 }
 

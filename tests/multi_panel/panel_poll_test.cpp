@@ -101,7 +101,7 @@ TEST_F(PanelPollTest, EveryPassAsksTheConnectedAddressesInOrderAndSetsTheNextInt
     EXPECT_FLOAT_EQ(slot(5).Samples[0][2], 12.3f);
     EXPECT_EQ(slot(5).Samples[0][3], multi_panel::kEndOfHistory);
     // Nothing else went out.
-    expectQuietFor(200ms);
+    expectNothingMore();
 }
 
 TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
@@ -117,7 +117,7 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
     // The old interval would have waited almost 6 s.
     ASSERT_TRUE(waitForFrames(1, 3s));
     EXPECT_EQ(frames().first(), "GETD05");
-    ASSERT_TRUE(waitUntil([&] { return multi->TimerGETD.interval() > 9000; }, 2s));
+    ASSERT_TRUE(waitUntil([&] { return multi->TimerGETD.interval() > 9000; }));
     EXPECT_LE(multi->TimerGETD.interval(), 9970);
 }
 

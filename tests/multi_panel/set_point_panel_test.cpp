@@ -32,11 +32,13 @@ protected:
         box(index)->clear();
         QTest::keyClicks(box(index), text);
     }
-    // Enter in a box, and the set-point frames (VOLT, CURR) the line had received after it.
+    // Enter in a box, and the set-point frames (VOLT, CURR) the line received for it: the
+    // exchange Enter started (if any) has ended and its frame has reached the line.
     QStringList enter(int index) {
         line->clearTraffic();
         QTest::keyClick(box(index), Qt::Key_Return);
-        test_support::waitUntil([&] { return !setPointFrames().isEmpty(); }, 400ms);
+        EXPECT_TRUE(test_support::waitUntil([&] { return !multi->Comm1.busy(); }));
+        letRun();
         return setPointFrames();
     }
     QStringList setPointFrames() const {
@@ -151,7 +153,7 @@ TEST_F(SetPointPanelTest, SetPointAskedForDuringAPollWaitGoesOutAfterItsReply) {
     const QString reply = test_support::runTask(std::move(poll), 2s);
     EXPECT_EQ(reply.size(), 13);
     EXPECT_TRUE(reply.endsWith(",OK\r")) << reply.toStdString();
-    ASSERT_TRUE(test_support::waitUntil([&] { return line->traffic().size() >= 4; }, 2s))
+    ASSERT_TRUE(test_support::waitUntil([&] { return line->traffic().size() >= 4; }))
         << frames().join(" ").toStdString();
 
     const auto log = line->traffic();

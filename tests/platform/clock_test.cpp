@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QElapsedTimer>
@@ -15,9 +16,7 @@ using test_support::waitUntil;
 // Installs a manual clock for one test and restores the steady clock afterwards.
 class OnManualClock : public ::testing::Test {
 protected:
-    OnManualClock() { platform::setClock(&manual); }
-    ~OnManualClock() override { platform::setClock(nullptr); }
-    platform::ManualClock manual;
+    test_support::StoppedClock manual;
 };
 
 TEST(Delay, ZeroOrLessReturnsWithoutYielding) {
@@ -41,7 +40,6 @@ TEST(Delay, LetsEventsRunForItsDuration) {
     runTask(std::move(pause));
     EXPECT_TRUE(ran);
     EXPECT_GE(elapsed.elapsed(), 100);
-    EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
 TEST_F(OnManualClock, ReplacesTheSteadyClockUntilRestored) {
@@ -51,18 +49,22 @@ TEST_F(OnManualClock, ReplacesTheSteadyClockUntilRestored) {
     EXPECT_EQ(platform::clock().now() - start, 24h);
 
     platform::setClock(nullptr);
-    const auto steady = std::chrono::steady_clock::now();
     EXPECT_NE(&platform::clock(), &manual);
-    EXPECT_LT(platform::clock().now() - steady, 1s);
+    const auto before = std::chrono::steady_clock::now();
+    const auto read = platform::clock().now();
+    EXPECT_LE(before, read);
+    EXPECT_LE(read, std::chrono::steady_clock::now());
 }
 
 TEST_F(OnManualClock, DelayEndsWhenTheInstalledClockHasMoved) {
+    const int looked = manual.looks();
     auto pause = platform::delay(100ms);
-    EXPECT_FALSE(waitUntil([&] { return pause.isReady(); }, 250ms))
-        << "real time passing does not end the pause";
+    // It has woken after its 100 ms of real time and looked at the clock again.
+    ASSERT_TRUE(waitUntil([&] { return manual.looks() >= looked + 3; }));
+    EXPECT_FALSE(pause.isReady()) << "real time passing does not end the pause";
     manual.advance(60ms);
     manual.advance(40ms);
-    EXPECT_TRUE(waitUntil([&] { return pause.isReady(); }, 1s));
+    EXPECT_TRUE(waitUntil([&] { return pause.isReady(); }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/database.h"
 
-#include "comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -713,6 +713,8 @@ TEST_F(DatabaseTest, TransactionsAndChangeCounts) {
 
 TEST_F(DatabaseTest, NumbersAreWrittenWithAPointUnderACommaLocale) {
     const CommaLocale comma;
+    ASSERT_TRUE(comma.cLibraryUsesComma());
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     Error error;
     ASSERT_TRUE(
         db->createTable(QStringLiteral("Mixed"), kMixedFields, {{2.5, true, 1, 2, 3.3f}}, &error));

@@ -1,6 +1,6 @@
 #include "platform/number_text.h"
 
-#include "comma_locale.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -228,8 +228,8 @@ TEST(NumberTextTest, ShortestTextOfAFloatReadsBackToTheSameFloat) {
 // Numbers the programs write and read use "." whatever locale the process runs under.
 TEST(NumberTextTest, NothingChangesUnderACommaLocale) {
     const CommaLocale comma;
-    if (!comma.cLibraryUsesComma())
-        std::printf("note: no comma C locale could be built; Qt and C++ locales only\n");
+    ASSERT_TRUE(comma.cLibraryUsesComma());
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(leadingNumber(QStringLiteral("12.5")), 12.5);
     EXPECT_EQ(leadingNumber(QStringLiteral("12,5")), 12);
     double value = 0;

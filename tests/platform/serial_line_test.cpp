@@ -1,6 +1,8 @@
 #include "platform/serial_line.h"
 
 #include "tests/support/pty_pair.h"
+#include "tests/support/slowed_clock.h"
+#include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QCoro/QCoroTask>
@@ -178,7 +180,9 @@ TEST(SerialLineBuffers, ReadsAndWritesWithinTheBufferSizes) {
     EXPECT_EQ(line.readAll(), QByteArray(16, 'y'));
 }
 
-// One exchange against a device that answers (or does not), timed from the call.
+// One exchange against a device that answers (or does not), timed from the call. An exchange
+// that ends by its count runs on a stopped clock, so it shows that it waited for no time-out;
+// one that ends at its time-out runs in real time, at least as long as the time-out.
 struct ExchangeCase {
     const char* name;
     std::optional<Reply> reply; // nullopt: nothing answers
@@ -188,7 +192,7 @@ struct ExchangeCase {
     bool closeAfter;
     QByteArray expected;
     std::chrono::milliseconds atLeast;
-    std::chrono::milliseconds below;
+    bool byCount; // ends as soon as the awaited characters are there
 };
 
 void PrintTo(const ExchangeCase& c, std::ostream* os) {
@@ -205,6 +209,9 @@ TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
     if (!c.deviceExists)
         line.setDevicePath("/nonexistent/tty");
 
+    std::optional<test_support::StoppedClock> stopped;
+    if (c.byCount)
+        stopped.emplace();
     QElapsedTimer elapsed;
     elapsed.start();
     const QByteArray reply =
@@ -213,7 +220,6 @@ TEST_P(Exchange, ReturnsWhatArrivedWhenCompleteOrAtTheTimeOut) {
 
     EXPECT_EQ(reply, c.expected);
     EXPECT_GE(took, c.atLeast);
-    EXPECT_LT(took, c.below);
     const bool staysOpen = c.deviceExists && !c.closeAfter;
     // A close after the exchange follows on the next event-loop turn.
     EXPECT_TRUE(waitUntil([&] { return line.isOpen() == staysOpen; }, std::chrono::seconds(1)));
@@ -228,15 +234,15 @@ const QByteArray kThirteen = "0123456789AB\r";
 INSTANTIATE_TEST_SUITE_P(
     SerialLine, Exchange,
     ::testing::Values(ExchangeCase{"CompleteReplyEndsTheWait", Reply{kThirteen, 20ms}, true, 13,
-                                   1000ms, false, kThirteen, 20ms, 500ms},
+                                   1000ms, false, kThirteen, 20ms, true},
                       ExchangeCase{"PacedReplyAt9600Baud", Reply{kThirteen, 0ms, kCharacter}, true,
-                                   13, 1000ms, true, kThirteen, 12ms, 500ms},
+                                   13, 1000ms, true, kThirteen, 12ms, true},
                       ExchangeCase{"ShortReplyAtTheTimeOut", Reply{"OK\r"}, true, 12, 100ms, false,
-                                   "OK\r", 100ms, 1000ms},
+                                   "OK\r", 100ms, false},
                       ExchangeCase{"NoDeviceEmptyAtTheTimeOut", std::nullopt, true, 13, 100ms, true,
-                                   "", 100ms, 1000ms},
+                                   "", 100ms, false},
                       ExchangeCase{"UnopenablePortEmptyAtTheTimeOut", std::nullopt, false, 13,
-                                   100ms, false, "", 100ms, 1000ms}),
+                                   100ms, false, "", 100ms, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineOnPty, WaitingForAReplyCostsNoProcessorTime) {
@@ -271,31 +277,28 @@ TEST_P(ReplyTail, NeverLeaksIntoTheNextExchange) {
     const TailCase& c = GetParam();
     PtyResponder device(pty, [c](const QByteArray& frame) -> std::optional<Reply> {
         if (frame == "FIRST\r")
-            return Reply{"1234567", 0us, c.perCharacter};
+            return Reply{"123456\r", 0us, c.perCharacter};
         return Reply{"OK\r", 0us, c.perCharacter};
     });
+    // The responder's thread may be scheduled late on a busy machine; the replies still come
+    // within the time-outs.
+    const test_support::SlowedClock lenientTimeouts;
     const auto twoExchanges = [](SerialLine& line,
                                  bool closeAfter) -> QCoro::Task<QList<QByteArray>> {
         const QByteArray first = co_await line.exchange("FIRST\r", 4, 1s, {closeAfter, {}});
         const QByteArray second = co_await line.exchange("SECOND\r", 3, 1s, {closeAfter, {}});
         co_return QList<QByteArray>{first, second};
     };
-    // A busy machine now and then hands received characters on several milliseconds late, which
-    // the line rightly takes for the end of the reply; one such round of three is tolerated. A
-    // line that lets tails through fails every paced round.
-    constexpr int kRounds = 3;
-    int leaks = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        SerialLine fresh;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SerialLine fresh(LineSettings{.replyEnd = '\r'});
         fresh.setDevicePath(pty.slavePath());
         const QList<QByteArray> replies = runTask(twoExchanges(fresh, c.closeAfter));
         ASSERT_EQ(replies.size(), 2);
         EXPECT_TRUE(replies[0].startsWith("1234")) << replies[0].toStdString();
-        if (replies[1] != "OK\r")
-            ++leaks;
+        EXPECT_EQ(replies[1], "OK\r") << "the tail of a reply was taken for the next reply";
     }
-    EXPECT_LE(leaks, 1) << "the tail of a reply was taken for the next reply";
-    EXPECT_EQ(device.frameCount(), 2 * kRounds);
+    EXPECT_EQ(device.frameCount(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialLine, ReplyTail,
@@ -340,6 +343,87 @@ TEST_F(LineOnPty, AReopenedPortWaitsOnlyWhatIsLeftOfTheQuietTimeFromItsClosing) 
     line.setDevicePath(other.slavePath());
     ASSERT_TRUE(line.open());
     EXPECT_GT(line.quietLeft(), 0ms) << "another device";
+}
+
+// The device is played by hand and the platform clock stands still, so a tail's time never
+// passes by itself.
+class HeldTail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.isValid()) << pty.error().toStdString();
+        line.setDevicePath(pty.slavePath());
+    }
+    // Waits until the line has written `frame` and takes it.
+    void expectFrame(const QByteArray& frame) {
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= frame.size(); }));
+        EXPECT_EQ(pty.receive(int(frame.size()), 0ms), frame);
+    }
+    // Waits until the line has looked at the clock a few more times: whatever it was waiting
+    // for has been looked at again and found not yet come.
+    void letTheLineLookAgain() {
+        const int looked = clock.looks();
+        ASSERT_TRUE(waitUntil([&] { return clock.looks() > looked + 2; }));
+    }
+
+    test_support::StoppedClock clock;
+    PtyPair pty;
+    SerialLine line{LineSettings{.replyEnd = '\r'}};
+};
+
+// The caller has its 4 characters at once; the next frame goes out only after the rest of the
+// reply, up to its CR, has come (and is not part of the next reply).
+TEST_F(HeldTail, TheCallerHasItsReplyAtOnceAndTheNextFrameWaitsForTheTail) {
+    auto first = line.exchange("FIRST\r", 4, 1s);
+    expectFrame("FIRST\r");
+    ASSERT_TRUE(pty.send("1234"));
+    EXPECT_EQ(runTask(std::move(first)), "1234");
+    EXPECT_FALSE(line.busy()) << "the exchange has ended for every busy test";
+
+    auto second = line.exchange("SECOND\r", 3, 1s);
+    ASSERT_TRUE(pty.send("5"));
+    letTheLineLookAgain();
+    EXPECT_EQ(pty.unread(), 0) << "written before the tail's CR";
+    ASSERT_TRUE(pty.send("6\r"));
+    expectFrame("SECOND\r");
+    ASSERT_TRUE(pty.send("OK\r"));
+    EXPECT_EQ(runTask(std::move(second)), "OK\r");
+}
+
+// A port closed after each exchange stays open until the tail is in, or until the tail's time
+// (the exchange's time-out, at most kMaxTail after the caller had its reply) has passed.
+TEST_F(HeldTail, APortClosedAfterEachExchangeStaysOpenForTheTail) {
+    const SerialLine::ExchangeOptions closing{true, {}};
+    for (const bool tailComes : {true, false}) {
+        SCOPED_TRACE(tailComes ? "the tail comes" : "the tail's time passes");
+        auto first = line.exchange("FIRST\r", 4, 1s, closing);
+        expectFrame("FIRST\r");
+        ASSERT_TRUE(pty.send("1234"));
+        EXPECT_EQ(runTask(std::move(first)), "1234");
+        letTheLineLookAgain();
+        EXPECT_TRUE(line.isOpen());
+        if (tailComes)
+            ASSERT_TRUE(pty.send("56\r"));
+        else
+            clock.advance(SerialLine::kMaxTail);
+        EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }));
+    }
+}
+
+// A reply that never brings its end character: the line reads what comes until the tail's time
+// has passed and then falls back on the quiet time; nothing of it reaches the next reply.
+TEST_F(HeldTail, AReplyWithoutItsEndIsDroppedOnceTheTailsTimeHasPassed) {
+    auto first = line.exchange("FIRST\r", 4, 1s);
+    expectFrame("FIRST\r");
+    ASSERT_TRUE(pty.send("1234"));
+    EXPECT_EQ(runTask(std::move(first)), "1234");
+    auto second = line.exchange("SECOND\r", 3, 1s);
+    ASSERT_TRUE(pty.send("567"));
+    letTheLineLookAgain();
+    EXPECT_EQ(pty.unread(), 0);
+    clock.advance(SerialLine::kMaxTail);
+    expectFrame("SECOND\r");
+    ASSERT_TRUE(pty.send("OK\r"));
+    EXPECT_EQ(runTask(std::move(second)), "OK\r");
 }
 
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {
@@ -392,6 +476,8 @@ TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
 
     for (const bool queued : {false, true}) {
         SCOPED_TRACE(queued ? "waiting for its turn" : "waiting for its reply");
+        // Time-outs never pass by themselves: only the abandoning can end the exchange.
+        test_support::StoppedClock clock;
         abandoned = false;
         std::optional<QCoro::Task<QByteArray>> blocker;
         if (queued)
@@ -400,13 +486,12 @@ TEST_F(LineOnPty, AbandonedExchangeEndsEmptyAtOnce) {
         const QByteArray written = queued ? "BLOCK\r" : "X\r";
         ASSERT_TRUE(waitUntil([&] { return pty.unread() >= written.size(); }));
         abandoned = true;
-        QElapsedTimer elapsed;
-        elapsed.start();
         EXPECT_TRUE(runTask(std::move(task)).isEmpty());
-        EXPECT_LT(elapsed.elapsed(), 500);
         EXPECT_EQ(pty.receive(100, 0ms), written) << "an abandoned exchange writes nothing";
-        if (blocker)
+        if (blocker) {
+            clock.advance(400ms);
             runTask(std::move(*blocker));
+        }
     }
 }
 
@@ -418,15 +503,21 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         QList<QByteArray> parts; // sent by the device after the frame, 30 ms apart
         int awaited;
         QList<QByteArray> reads; // what each read takes
-        std::chrono::milliseconds atLeast, below;
+        std::chrono::milliseconds atLeast;
+        bool beforeTheDeadline; // on a stopped clock: the reads end without it
     };
     const Case cases[] = {
-        // A reply split in two arrives whole in the first read, well before the deadline.
-        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, 1000ms},
+        // A reply split in two arrives whole in the first read, before the deadline.
+        {"split reply", {"-1.2", "34\n"}, 5, {"-1.234\n"}, 25ms, true},
         // "0" then silence: the second read waits out the deadline, the others take nothing at
         // once.
-        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, 1000ms},
+        {"zero then silence", {"0\n"}, 2, {"0\n", "", "", ""}, 300ms, false},
+        // The count cuts the number before its LF: the rest is the next read's, not a tail.
+        {"a number cut by the count", {"-1.2", "34\n"}, 4, {"-1.2", "34\n"}, 300ms, false},
     };
+    // A meter's line: its lines end with LF.
+    SerialLine meter(LineSettings{.stopBits = 2, .replyEnd = '\n'});
+    meter.setDevicePath(pty.slavePath());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QList<QByteArray> reads;
@@ -437,10 +528,13 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
                                                    // stop at a whole number, as a caller would
                                                    return !read.endsWith("4\n");
                                                }};
+        std::optional<test_support::StoppedClock> clock;
+        if (c.beforeTheDeadline)
+            clock.emplace();
         QElapsedTimer elapsed;
         elapsed.start();
-        auto task = line.exchange(":READ?\n", c.awaited, 300ms, {}, further);
-        auto queued = line.exchange("NEXT\n", 1, 50ms);
+        auto task = meter.exchange(":READ?\n", c.awaited, 300ms, {}, further);
+        auto queued = meter.exchange("NEXT\n", 1, 50ms);
         ASSERT_TRUE(waitUntil([&] { return pty.unread() >= 7; }));
         ASSERT_EQ(pty.receive(7, 0ms), ":READ?\n");
         for (const QByteArray& part : c.parts) {
@@ -455,10 +549,12 @@ TEST_F(LineOnPty, FurtherReadsShareTheDeadlineAndKeepTheTurn) {
         EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(last, c.reads.last());
         EXPECT_GE(took, c.atLeast);
-        EXPECT_LT(took, c.below);
         EXPECT_EQ(writtenMeanwhile, 0) << "no second write while the reads run";
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= 5; }));
+        EXPECT_EQ(pty.receive(5, 0ms), "NEXT\n") << "the next exchange writes after the reads";
+        if (clock)
+            clock->advance(50ms); // nothing answers the next one
         runTask(std::move(queued));
-        EXPECT_EQ(pty.receive(5, 1s), "NEXT\n") << "the next exchange writes after the reads";
     }
 }
 
@@ -477,15 +573,14 @@ TEST(SerialLineLifetime, DestroyingTheLineEndsWaitingExchanges) {
         SCOPED_TRACE(c.name);
         auto line = std::make_unique<SerialLine>();
         line->setDevicePath(c.deviceExists ? pty.slavePath() : "/nonexistent/tty");
+        // The time-outs never pass: only the line's end can end the exchanges.
+        const test_support::StoppedClock clock;
         std::vector<QCoro::Task<QByteArray>> tasks;
         for (int i = 0; i < c.exchanges; ++i)
             tasks.push_back(line->exchange("ASK\r", 13, 2s));
-        QElapsedTimer elapsed;
-        elapsed.start();
         QTimer::singleShot(20ms, [&] { line.reset(); });
         for (auto& task : tasks)
             EXPECT_TRUE(runTask(std::move(task)).isEmpty());
-        EXPECT_LT(elapsed.elapsed(), 1000);
         EXPECT_FALSE(line);
         pty.receive(1000, 0ms); // forget what was written
     }
@@ -499,7 +594,7 @@ TEST(SerialLineLifetime, ADeviceThatGoesAwayClosesThePortInsteadOfSpinning) {
     ASSERT_TRUE(line.open());
     const double cpuBefore = threadCpuMs();
     pty.reset();
-    EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }, 500ms));
+    EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }));
     EXPECT_LT(threadCpuMs() - cpuBefore, 100.0);
     EXPECT_TRUE(runTask(line.exchange("ASK\r", 3, 100ms)).isEmpty());
 }

@@ -1,13 +1,12 @@
 #include "program_tables/axis_ranges.h"
 #include "program_tables/data_log_sampler.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/wait_until.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <locale>
 #include <string>
 #include <vector>
 
@@ -126,30 +125,6 @@ TEST(DataLogSampler, DisconnectedTicksChangeNeitherLogNorSchedule) {
     EXPECT_EQ(rig.sampler.timerInterval(), interval);
 }
 
-// Qt's default locale, the C++ global locale and (where the machine has it) the C library's
-// locale write "," as decimal separator while this object lives.
-class CommaLocale {
-public:
-    CommaLocale() : qt_(QLocale()), cpp_(std::locale()), c_(std::setlocale(LC_ALL, nullptr)) {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        std::locale::global(std::locale(std::locale::classic(), new Comma));
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, c_.c_str());
-        std::locale::global(cpp_);
-        QLocale::setDefault(qt_);
-    }
-
-private:
-    struct Comma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-    };
-    QLocale qt_;
-    std::locale cpp_;
-    std::string c_;
-};
-
 // Samples and axis texts of one run: a few ticks, then the current maximum typed with a comma.
 struct LocaleRun {
     LogValues log;
@@ -177,6 +152,7 @@ TEST(DataLogSampler, CommaLocaleGivesTheSameNumbers) {
     {
         CommaLocale locale;
         ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+        ASSERT_TRUE(locale.cLibraryUsesComma());
         comma = runUnderCurrentLocale();
     }
     EXPECT_EQ(comma.log, plain.log);

@@ -62,9 +62,23 @@ bool PanelTest::waitForFrames(int count, std::chrono::milliseconds deadline) {
     return test_support::waitUntil([&] { return frames().size() >= count; }, deadline);
 }
 
-void PanelTest::expectQuietFor(std::chrono::milliseconds span) {
+void PanelTest::letThePollRun(int ticks) {
+    if (panel && panel->TimerGETD.isActive()) {
+        int ticked = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&panel->TimerGETD, &QTimer::timeout, [&ticked] { ++ticked; });
+        EXPECT_TRUE(test_support::waitUntil([&] { return ticked >= ticks; }))
+            << ticked << " of " << ticks << " ticks";
+        QObject::disconnect(counting);
+    }
+    EXPECT_TRUE(test_support::settleEvents());
+    EXPECT_TRUE(line->receiveEverythingWritten());
+}
+
+void PanelTest::expectNothingMore(int ticks) {
     const int before = int(frames().size());
-    EXPECT_FALSE(test_support::waitUntil([&] { return frames().size() > before; }, span))
+    letThePollRun(ticks);
+    EXPECT_EQ(frames().size(), before)
         << "further frames: " << frames().mid(before).join(' ').toStdString();
 }
 

@@ -34,8 +34,12 @@ protected:
     QStringList frames() const;
     // Waits until the line has received `count` frames in all.
     bool waitForFrames(int count, std::chrono::milliseconds deadline = std::chrono::seconds(5));
-    // Runs the event loop for a while and expects no further frame (for "sends nothing").
-    void expectQuietFor(std::chrono::milliseconds span);
+    // Lets the panel's 400 ms poll tick `ticks` times (while it runs), lets what that and
+    // anything else set off run its course, and waits until every frame written has reached
+    // the line: the positive end after which frames() shows what was sent and nothing more.
+    void letThePollRun(int ticks = 2);
+    // letThePollRun(), then expects no further frame (for "sends nothing").
+    void expectNothingMore(int ticks = 2);
 
     QString statusPanel(int panel) const;
 

@@ -87,7 +87,7 @@ TEST_F(PanelTest, NoSupplyAtTheAddressShowsTheNoConnectionScreen) {
     EXPECT_EQ(w.TextSetVC[1]->text(), "0.00A");
     EXPECT_EQ(panel->state.ChartWMax, 200);
     EXPECT_EQ(DefModule::ReadVolt, "-1");
-    expectQuietFor(600ms); // the ticks do nothing without a supply
+    expectNothingMore(); // the ticks do nothing without a supply
 }
 
 TEST_F(PanelTest, ChangingTheAddressEndsTheOldSessionAndConnectsTheNewSupply) {
@@ -151,11 +151,12 @@ TEST_P(PanelClosingTest, EndsTheSessionBeforeThePanelIsGone) {
         EXPECT_EQ(atClosed.back(), "ENDS00");
         EXPECT_EQ(frames().count("ENDS00"), 1);
         EXPECT_FALSE(panel->isOpen());
-        expectQuietFor(600ms);
+        expectNothingMore();
     } else {
         frame.reset(); // the program ends here: the panel goes without its closing steps
-        EXPECT_TRUE(test_support::waitUntil([&] { return frames().contains("ENDS00"); }, 600ms) ==
-                    false);
+        EXPECT_TRUE(test_support::settleEvents());
+        EXPECT_TRUE(line->receiveEverythingWritten());
+        EXPECT_FALSE(frames().contains("ENDS00"));
     }
 }
 
@@ -187,7 +188,7 @@ TEST_F(PanelTest, ClosingClearsThePendingActionsAndTheReadingsAndSendsNothingAft
     const QString reply = test_support::runTask(
         panel->FutComm(protocol::Request::gmax(), protocol::CallSite::ConnectGmax));
     EXPECT_TRUE(reply.isEmpty());
-    expectQuietFor(300ms);
+    expectNothingMore();
 }
 
 TEST_F(PanelTest, ProcedureOfAnEarlierOpeningTouchesNothingAfterTheReopening) {

@@ -221,7 +221,8 @@ TEST_F(RunStopPanelTest, ExternalProgramStepsTheSupplyThroughThePollCycle) {
     EXPECT_EQ(w().gridE.row(), 1);
     EXPECT_TRUE(externalControlsEnabled());
     // Nothing more goes out for the program; the supply keeps the last step.
-    EXPECT_FALSE(waitUntil([&] { return received({"VOLT", "CURR", "SOUT"}).size() > 6; }, 1s));
+    letThePollRun(3);
+    EXPECT_EQ(received({"VOLT", "CURR", "SOUT"}).size(), 6u);
     EXPECT_DOUBLE_EQ(supply().setVolts, 7.5);
 
     // Each step goes out in one poll cycle: the output switch, the voltage and the current back
@@ -278,6 +279,7 @@ TEST_F(RunStopPanelTest, StopLeavesTheSupplyAtTheLastStepSent) {
     EXPECT_EQ(w().gridE.row(), 1) << "a step was sent in this cycle";
     EXPECT_TRUE(w().TextE->isHidden());
     EXPECT_TRUE(externalControlsEnabled());
+    letThePollRun();
     EXPECT_EQ(received({"VOLT", "CURR", "SOUT"}).size(), sent) << "a Stop sends nothing";
     EXPECT_DOUBLE_EQ(supply().setVolts, 5.0);
 }

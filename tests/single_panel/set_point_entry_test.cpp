@@ -52,7 +52,7 @@ TEST_F(SetPointTest, TypedVoltageAndEnterGoOutOnTheNextTick) {
     EXPECT_EQ(box(0)->text(), "12.3V");
     EXPECT_FALSE(box(0)->hasSelectedText());
     EXPECT_TRUE(panel->state.SetPending[0]);
-    ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains("VOLT00123"); }, 2s));
+    ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains("VOLT00123"); }));
     // An exchange of the cycle under way when Enter came may finish first.
     EXPECT_LE(frames().mid(before).indexOf("VOLT00123"), 1) << frames().join(' ').toStdString();
     EXPECT_FALSE(panel->state.SetPending[0]);
@@ -75,8 +75,8 @@ TEST_F(SetPointTest, VoltageAboveTheLimitIsRefusedAndSendsNothing) {
     EXPECT_FALSE(panel->state.SetPending[0]);
     // A Set click sends only a value that passes again when the cycle takes it.
     panel->ToolbarSetVolt_Click();
-    EXPECT_FALSE(test_support::waitUntil(
-        [&] { return !frames().filter(QRegularExpression("^VOLT")).isEmpty(); }, 1200ms));
+    letThePollRun(3);
+    EXPECT_TRUE(frames().filter(QRegularExpression("^VOLT")).isEmpty());
     EXPECT_EQ(line->supply(0).state().setVolts, 5);
 }
 

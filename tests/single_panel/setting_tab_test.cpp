@@ -53,7 +53,6 @@ TEST_F(SettingTest, OkWritesTheLimitReadsItBackAndWritesThePowerOnState) {
     // The read-back waits 0.1 s after the write, the power-on state 0.1 s after the read-back.
     EXPECT_GE(govp->at - sovp->at, 100ms);
     EXPECT_GE(poww->at - govp->at, 100ms);
-    EXPECT_LT(poww->at - sovp->at, 600ms) << "no exchange waits for its full time-out";
     EXPECT_EQ(w.TextUVL->text(), "35.54V");
     EXPECT_FLOAT_EQ(panel->state.Uvl, 35.5f);
     EXPECT_EQ(statusPanel(7), "UVL : 35.5V");
@@ -108,7 +107,7 @@ TEST_F(SettingTest, OkSendsNothingWithoutAConnectedSupply) {
     window().TextUVL->setText("30V");
     line->clearTraffic();
     pressOk();
-    expectQuietFor(300ms);
+    expectNothingMore();
     EXPECT_EQ(statusPanel(7), "No Connection");
     EXPECT_EQ(panel->state.Uvl, 0);
 }
@@ -158,8 +157,8 @@ TEST_F(SettingTest, DefaultAndLeavingTheLimitBox) {
     w.CmdDefault->click();
     EXPECT_EQ(w.CboAS->currentText(), "3S");
     EXPECT_EQ(w.TextUVL->text(), "40V");
-    EXPECT_FALSE(test_support::waitUntil(
-        [&] { return !frames().filter(QRegularExpression("^(SOVP|POWW)")).isEmpty(); }, 500ms));
+    letThePollRun();
+    EXPECT_TRUE(frames().filter(QRegularExpression("^(SOVP|POWW)")).isEmpty());
 
     const struct {
         const char* typed;

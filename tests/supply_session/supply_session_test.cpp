@@ -4,6 +4,8 @@
 #include "supply_session/supply_session.h"
 
 #include "tests/support/emulated_bus.h"
+#include "tests/support/slowed_clock.h"
+#include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
 #include "emulators/fault_plan.h"
@@ -26,6 +28,7 @@ using supply_session::OpeningToken;
 using supply_session::SessionOptions;
 using supply_session::SupplySession;
 using test_support::runTask;
+using test_support::StoppedClock;
 using test_support::waitUntil;
 
 class SessionTest : public ::testing::Test {
@@ -52,14 +55,6 @@ protected:
         StoppedClock stopped;
         return exchange(address, std::move(request), site);
     }
-
-    // Installs a clock that moves only when told to, for the scope.
-    struct StoppedClock : platform::ManualClock {
-        StoppedClock() { platform::setClock(this); }
-        ~StoppedClock() override { platform::setClock(nullptr); }
-        StoppedClock(const StoppedClock&) = delete;
-        StoppedClock& operator=(const StoppedClock&) = delete;
-    };
 
     OpeningToken opening = std::make_shared<Opening>();
     std::unique_ptr<test_support::EmulatedBus> bus;
@@ -163,7 +158,7 @@ TEST_F(SessionTest, ThePortIsHeldAsTheProgramUsesIt) {
         start({"00:40V/5A"}, options);
         EXPECT_FALSE(exchange(0, Request::getd(), CallSite::PollGetd).isEmpty());
         // A close follows on the next turn of the event loop.
-        EXPECT_TRUE(waitUntil([&] { return session->line().isOpen() == !closeAfter; }, 1s));
+        EXPECT_TRUE(waitUntil([&] { return session->line().isOpen() == !closeAfter; }));
     }
 }
 
@@ -188,6 +183,8 @@ TEST_F(SessionTest, AnUnopenablePortAnswersEmptyAtOnceOrAtTheTimeOut) {
 
 TEST_F(SessionTest, TheLineWaitsOnlyForTheQuietTimeNotYetPassed) {
     start({"00:40V/5A,v=12.3,i=1.5,uvl=41"}); // the port is kept open
+    // Replies of a healthy supply that a loaded machine may deliver late still come in time.
+    const test_support::SlowedClock lenientTimeouts;
     platform::SerialLine& line = session->line();
     using Duration = std::chrono::steady_clock::duration;
     ASSERT_TRUE(line.open());
@@ -197,14 +194,149 @@ TEST_F(SessionTest, TheLineWaitsOnlyForTheQuietTimeNotYetPassed) {
     EXPECT_EQ(exchange(0, Request::getd(), CallSite::PollGetd).size(), 13);
     EXPECT_LE(line.quietLeft(), Duration::zero());
 
-    // GOVP awaits 4 of its 7 characters: the rest is still on its way and must not be taken for
-    // the next reply. (On a loaded machine a character or two of it may come with the first 4.)
+    // GOVP awaits 4 of its 7 characters; the line reads the rest up to its CR before the next
+    // frame. (More than 4 may have come by the time the caller takes its reply.)
     EXPECT_TRUE(exchange(0, Request::govp(), CallSite::RosterGovp).startsWith("410,"));
     EXPECT_EQ(exchange(0, Request::gets(), CallSite::ConnectGets), "123150,OK\r");
+    EXPECT_LE(line.quietLeft(), Duration::zero()) << "GETS ended with its CR";
 
     // Nothing answered: the line has been quiet for the whole time-out.
     EXPECT_TRUE(exchange(7, Request::getd(), CallSite::PollGetd).isEmpty());
     EXPECT_LE(line.quietLeft(), Duration::zero());
+}
+
+// The programs whose call sites take a reply only in part, and how each holds its port.
+enum class Program { SinglePanel, MultiPanel, Recalibration };
+
+struct ShortReadSite {
+    const char* name;
+    Program program;
+    CallSite site;
+    protocol::Result<Request> request;
+};
+
+void PrintTo(const ShortReadSite& s, std::ostream* os) {
+    *os << s.name;
+}
+
+// How the site's reply reaches the line: at 9600 baud, or in bursts as a USB adapter hands it
+// on (all at once after the pause that follows the awaited characters), also with the supply
+// answering twice or adding stray characters after its CR.
+struct Delivery {
+    const char* name;
+    bool paced;
+    const char* faults; // %1: the awaited count, %2: one more
+};
+
+const Delivery kDeliveries[] = {
+    {"paced at 9600 baud", true, "none"},
+    {"in one burst", false, "none"},
+    {"bursts 5 ms apart", false, "split=%1/5"},
+    {"bursts 10 ms apart", false, "split=%1/10"},
+    {"bursts 16 ms apart", false, "split=%1/16"},
+    {"bursts 20 ms apart", false, "split=%1/20"},
+    {"bursts 20 ms apart, another inside a longer tail", false, "split=%1/20+%2/20"},
+    {"answered twice", false, "dup,split=%1/16"},
+    {"stray characters after the CR", false, "extra,split=%1/16"},
+};
+
+class ShortRead : public SessionTest, public ::testing::WithParamInterface<ShortReadSite> {};
+
+// The site's exchange followed at once by another one: the caller gets the characters it
+// awaited (and perhaps more of its own reply), and the next reply holds only its own
+// characters, however the first reply's tail was delivered.
+TEST_P(ShortRead, TheNextReplyHoldsOnlyItsOwnCharacters) {
+    const ShortReadSite& s = GetParam();
+    ASSERT_TRUE(s.request);
+    SessionOptions options;
+    options.closeAfterExchange = s.program == Program::SinglePanel;
+    start({"00:40V/5A,v=12.3,i=1.5,uvl=41,serial=ABCDEFGHIJKLMNOP"}, options);
+    const test_support::SlowedClock lenientTimeouts;
+    const int awaited = protocol::callSite(s.site).awaited;
+    const auto siteThenNext = [](SupplySession& session,
+                                 const ShortReadSite& s) -> QCoro::Task<QStringList> {
+        const QString first = co_await session.exchange(0, *s.request, s.site);
+        const QString next = co_await session.exchange(0, Request::gmax(), CallSite::ConnectGmax);
+        co_return QStringList{first, next};
+    };
+    for (const Delivery& d : kDeliveries) {
+        SCOPED_TRACE(d.name);
+        bus->bus().setPacing(d.paced);
+        const QString faults = QString::fromLatin1(d.faults).arg(awaited).arg(awaited + 1);
+        // The site's reply alone: the next GMAX is answered as it should be.
+        bus->supply(0).setFaults(emulators::parseFaultPlan(faults.toStdString() + ",times=1"));
+        bus->clearTraffic();
+
+        const QStringList replies = runTask(siteThenNext(*session, s), 10s);
+        ASSERT_EQ(replies.size(), 2);
+        ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
+        const QString sent = QString::fromStdString(bus->sentReplies().at(0));
+        EXPECT_GT(sent.size(), awaited) << "the site takes its reply only in part";
+        EXPECT_GE(replies[0].size(), awaited) << replies[0].toStdString();
+        EXPECT_TRUE(sent.startsWith(replies[0])) << replies[0].toStdString();
+        EXPECT_EQ(replies[1].toStdString(), "400500,OK\r");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCallSite, ShortRead,
+    ::testing::Values(ShortReadSite{"SinglePanelConnectGovp", Program::SinglePanel,
+                                    CallSite::ConnectGovp, Request::govp()},
+                      ShortReadSite{"SinglePanelSettingGovp", Program::SinglePanel,
+                                    CallSite::SettingGovp, Request::govp()},
+                      ShortReadSite{"SinglePanelGeepPowerOn", Program::SinglePanel,
+                                    CallSite::ConnectGeepPowerOn, Request::geepRow(4)},
+                      ShortReadSite{"MultiPanelRosterGovp", Program::MultiPanel,
+                                    CallSite::RosterGovp, Request::govp()},
+                      ShortReadSite{"RecalibrationGmax", Program::Recalibration,
+                                    CallSite::CalIdentifyGmax, Request::gmax()},
+                      ShortReadSite{"RecalibrationSerialGeep", Program::Recalibration,
+                                    CallSite::CalSerialGeep, Request::geepRow(156)},
+                      ShortReadSite{"RecalibrationRowGeep", Program::Recalibration,
+                                    CallSite::CalRowGeep, Request::geepRow(60)},
+                      ShortReadSite{"RecalibrationWizardCurr", Program::Recalibration,
+                                    CallSite::CalWizardCurr, Request::curr(100)},
+                      ShortReadSite{"RecalibrationSetVolt", Program::Recalibration,
+                                    CallSite::CalSetVolt, Request::volt(50)},
+                      ShortReadSite{"RecalibrationStepVolt", Program::Recalibration,
+                                    CallSite::CalStepVolt, Request::volt(49)},
+                      ShortReadSite{"RecalibrationGridVolt", Program::Recalibration,
+                                    CallSite::CalGridVolt, Request::volt(100)},
+                      ShortReadSite{"RecalibrationSetCurr", Program::Recalibration,
+                                    CallSite::CalSetCurr, Request::curr(150)},
+                      ShortReadSite{"RecalibrationStepCurr", Program::Recalibration,
+                                    CallSite::CalStepCurr, Request::curr(149)},
+                      ShortReadSite{"RecalibrationGridCurr", Program::Recalibration,
+                                    CallSite::CalGridCurr, Request::curr(200)},
+                      ShortReadSite{"RecalibrationGetd", Program::Recalibration, CallSite::CalGetd,
+                                    Request::getd()},
+                      ShortReadSite{"RecalibrationSettleGetd", Program::Recalibration,
+                                    CallSite::CalSettleGetd, Request::getd()},
+                      ShortReadSite{"RecalibrationCurrentPointGetd", Program::Recalibration,
+                                    CallSite::CalCurrentPointGetd, Request::getd()},
+                      ShortReadSite{"RecalibrationVerifyCurrentGetd", Program::Recalibration,
+                                    CallSite::CalVerifyCurrentGetd, Request::getd()},
+                      ShortReadSite{"RecalibrationCorrectSeep", Program::Recalibration,
+                                    CallSite::CalCorrectSeep, Request::seep(60, "00000001")},
+                      ShortReadSite{"RecalibrationBaseDataSeep", Program::Recalibration,
+                                    CallSite::CalBaseDataSeep, Request::seep(1, "00000000")},
+                      ShortReadSite{"RecalibrationSerialSeep", Program::Recalibration,
+                                    CallSite::CalSerialSeep, Request::seep(156, "41424344")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The awaited count is no reply's end: VOLT of an External Timed Program step awaits 12
+// characters of the 3 of "OK" CR, and lasts its whole 0.1 s, CR or not.
+TEST_F(SessionTest, AnAwaitedCountLongerThanTheReplyLastsTheWholeTimeOut) {
+    start({"00:40V/5A"});
+    StoppedClock clock;
+    auto volt = session->exchange(0, *Request::volt(123), CallSite::ExtStepVolt);
+    ASSERT_TRUE(waitUntil([&] { return bus->traffic().size() >= 2; })) << "the reply is out";
+    clock.advance(99ms);
+    const int looked = clock.looks();
+    ASSERT_TRUE(waitUntil([&] { return clock.looks() > looked + 2; }));
+    EXPECT_FALSE(volt.isReady()) << "the CR ended the wait early";
+    clock.advance(1ms);
+    EXPECT_EQ(runTask(std::move(volt)), "OK\r");
 }
 
 TEST_F(SessionTest, ThePauseLetsTimeGoByOrReturnsAtOnce) {

@@ -1,6 +1,10 @@
 #include "tests/support/emulated_bus.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace test_support {
 
@@ -44,8 +48,37 @@ void EmulatedBus::pointComPort(int n) {
     setenv(name.c_str(), portPath().c_str(), 1);
 }
 
+namespace {
+
+// Addressed to no supply (":?" is address 0xAF), so the bus logs it and stays silent.
+constexpr const char* kMarkerWord = "MARK";
+
+bool isMarker(const std::string& frame) {
+    return frame.rfind(kMarkerWord, 0) == 0;
+}
+
+} // namespace
+
 std::vector<std::string> EmulatedBus::receivedFrames() const {
-    return trafficTexts(traffic(), emulators::TrafficEntry::Direction::Received);
+    std::vector<std::string> frames =
+        trafficTexts(traffic(), emulators::TrafficEntry::Direction::Received);
+    std::erase_if(frames, isMarker);
+    return frames;
+}
+
+bool EmulatedBus::receiveEverythingWritten(std::chrono::milliseconds timeout) {
+    const std::string marker = std::string(kMarkerWord) + ":?" + std::to_string(++markers_) + "\r";
+    const int fd = ::open(portPath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, marker.data(), marker.size()) == ssize_t(marker.size());
+    ::close(fd);
+    return written && waitForTraffic(
+                          [&](const Entries& entries) {
+                              return std::any_of(entries.begin(), entries.end(),
+                                                 [&](const auto& e) { return e.text == marker; });
+                          },
+                          timeout);
 }
 
 std::vector<std::string> EmulatedBus::sentReplies() const {

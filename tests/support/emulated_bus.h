@@ -53,10 +53,15 @@ public:
     // Waits until at least `count` frames have been received.
     bool waitForFrames(std::size_t count,
                        std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
+    // Waits until every frame written to the line so far has been received: writes a marker
+    // frame through a port of its own and waits for it, which the terminal delivers after them.
+    // A positive end for "nothing more was sent". The marker is no frame of receivedFrames().
+    bool receiveEverythingWritten(std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
 private:
     std::unique_ptr<emulators::SupplyBus> bus_;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+    int markers_ = 0;
 };
 
 // The texts of the entries that went in one direction, oldest first.

@@ -29,4 +29,16 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+bool settleEvents(int turns, std::chrono::milliseconds deadline) {
+    for (int turn = 0; turn < turns; ++turn) {
+        bool ran = false;
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&ran] { ran = true; }, Qt::QueuedConnection);
+        if (!waitUntil([&] { return ran; }, deadline))
+            return false;
+    }
+    return true;
+}
+
 } // namespace test_support

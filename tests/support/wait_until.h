@@ -21,6 +21,12 @@ namespace test_support {
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
+// Lets the events already posted run, and those they post in turn, for `turns` rounds: each
+// round posts a marker behind them and runs the loop until the marker has run. A positive end
+// for "whatever was set off has had its chance", where waiting some milliseconds would only
+// guess. False when a round did not end within `deadline`.
+bool settleEvents(int turns = 5, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+
 namespace detail {
 
 template <typename T> struct TaskOutcome {

@@ -1,12 +1,7 @@
-#include "comma_locale.h"
-
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "tests/support/comma_locale.h"
 
 #include <clocale>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -20,36 +15,24 @@ protected:
     std::string do_grouping() const override { return "\3"; }
 };
 
-bool setCLocale() {
-    if (std::setlocale(LC_ALL, kLocaleName))
-        return true;
-    // Not installed: build it once into a folder that lives as long as the process.
-    static std::unique_ptr<QTemporaryDir> folder;
-    if (!folder) {
-        folder = std::make_unique<QTemporaryDir>();
-        QProcess localedef;
-        localedef.start(QStringLiteral("localedef"),
-                        {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                         QStringLiteral("UTF-8"), folder->filePath(QLatin1String(kLocaleName))});
-        localedef.waitForFinished(int(QDeadlineTimer(60000).remainingTime()));
-    }
-    qputenv("LOCPATH", folder->path().toLocal8Bit());
-    return std::setlocale(LC_ALL, kLocaleName) != nullptr;
-}
-
 } // namespace
 
 CommaLocale::CommaLocale()
     : oldQtLocale_(QLocale()), oldCppLocale_(std::locale()),
-      oldCLocale_(std::setlocale(LC_ALL, nullptr)) {
+      oldCLocale_(std::setlocale(LC_ALL, nullptr)), oldLocPath_(qgetenv("LOCPATH")),
+      hadLocPath_(qEnvironmentVariableIsSet("LOCPATH")) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
-    setCLocale();
+    qputenv("LOCPATH", SUITE_COMMA_LOCALE_PATH);
+    std::setlocale(LC_ALL, kLocaleName);
 }
 
 CommaLocale::~CommaLocale() {
     std::setlocale(LC_ALL, oldCLocale_.c_str());
-    qunsetenv("LOCPATH");
+    if (hadLocPath_)
+        qputenv("LOCPATH", oldLocPath_);
+    else
+        qunsetenv("LOCPATH");
     std::locale::global(oldCppLocale_);
     QLocale::setDefault(oldQtLocale_);
 }

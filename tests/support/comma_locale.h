@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 
 #include <locale>
 #include <string>
 
 // Puts the process under a German locale with "," as decimal separator for the life of the
-// object: Qt's default locale, the C++ global locale and, when the machine can build it, the C
-// library's locale (generated once per process into a temporary folder with localedef when
-// de_DE.UTF-8 is not installed).
+// object: Qt's default locale, the C++ global locale and the C library's locale. The C
+// library's comes from the build (tests/support makes it once with localedef), so it is in
+// effect whether the machine has it installed or not; cLibraryUsesComma() says that it is.
 class CommaLocale {
 public:
     CommaLocale();
@@ -23,4 +24,6 @@ private:
     QLocale oldQtLocale_;
     std::locale oldCppLocale_;
     std::string oldCLocale_;
+    QByteArray oldLocPath_;
+    bool hadLocPath_;
 };
