@@ -11,6 +11,7 @@
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/fitted_text.h"
+#include "platform/key_codes.h"
 #include "platform/printed_page_printer.h"
 #include "platform/twips_colour.h"
 
@@ -36,7 +37,6 @@ namespace cw = calibration_wizard;
 namespace {
 
 const QString kTitle = QStringLiteral("Trimwell");
-constexpr int kEnterKey = 13;
 constexpr int kStatusMessageMs = 20000; // the PDF path stays this long in the status bar
 
 // FGrid3's columns: header and width in twips.
@@ -55,7 +55,7 @@ QString todayText() {
 }
 
 bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return platform::isEnterKey(key->key());
 }
 
 } // namespace
@@ -154,7 +154,7 @@ bool FrmMainRecords::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyRelease && watched == w->Cmb_SNs) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat())
-                Cmb_SNs_KeyUp(isEnter(key) ? kEnterKey : key->key());
+                Cmb_SNs_KeyUp(isEnter(key) ? platform::kKeyEnter : key->key());
         }
         return false;
     }
@@ -166,7 +166,7 @@ bool FrmMainRecords::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat())
-                TxtDate_KeyUp(i, isEnter(key) ? kEnterKey : key->key());
+                TxtDate_KeyUp(i, isEnter(key) ? platform::kKeyEnter : key->key());
         }
     }
     return false;
@@ -280,7 +280,7 @@ void FrmMainRecords::Cmb_SNs_Click() {
 }
 
 void FrmMainRecords::Cmb_SNs_KeyUp(int key) {
-    if (key == kEnterKey)
+    if (key == platform::kKeyEnter)
         Cmb_SNs_Click();
 }
 
@@ -435,7 +435,7 @@ void FrmMainRecords::TxtDate_GotFocus(int index) {
 
 void FrmMainRecords::TxtDate_KeyUp(int index, int key) {
     FrmMainWindow* w = window();
-    if (!w || key != kEnterKey)
+    if (!w || key != platform::kKeyEnter)
         return;
     if (index == 0)
         w->TxtDate[1]->setFocus();

@@ -14,6 +14,7 @@
 #include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
 #include "platform/fitted_text.h"
+#include "platform/key_codes.h"
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
 
@@ -59,10 +60,6 @@ void setAutoSizedCaption(QLabel* label, const QString& caption) {
     QRectF r = twipsGeometry(label);
     r.setWidth(platform::pixelsToTwips(label->fontMetrics().horizontalAdvance(caption)));
     calibration_wizard::setTwipsGeometry(label, r);
-}
-
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -364,14 +361,14 @@ void FrmMainTestArea::LC_GotFocus(int index) {
 }
 
 void FrmMainTestArea::LV_KeyUp(int index, int key) {
-    if (!isEnter(key))
+    if (!platform::isEnterKey(key))
         return;
     DrawVoltageChart();
     LV_GotFocus(index);
 }
 
 void FrmMainTestArea::LC_KeyUp(int index, int key) {
-    if (!isEnter(key))
+    if (!platform::isEnterKey(key))
         return;
     DrawCurrentChart();
     LC_GotFocus(index);

@@ -1,5 +1,6 @@
 #include "calibration_records/test_grid_view.h"
 
+#include "platform/key_codes.h"
 #include "platform/twips_colour.h"
 
 #include <QHeaderView>
@@ -71,12 +72,12 @@ private:
 int typedCharacter(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Backspace:
-        return 8;
+        return platform::kKeyBackspace;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return platform::kKeyEnter;
     case Qt::Key_Escape:
-        return 27;
+        return platform::kKeyEscape;
     case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -5,6 +5,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "platform/detached_task.h"
+#include "platform/key_codes.h"
 #include "platform/twips_colour.h"
 
 #include <QAbstractItemView>
@@ -20,27 +21,6 @@
 namespace calibration_wizard {
 
 namespace {
-
-// The key numbers the row boxes' handler knows, from Qt's.
-int designKeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return qtKey;
-    }
-}
 
 class EditorControls : public QObject, public EepromEditorView {
 public:
@@ -137,7 +117,7 @@ protected:
                 } else {
                     const auto* key = static_cast<QKeyEvent*>(event);
                     if (!key->isAutoRepeat())
-                        frm_->Text1_KeyUp(i, designKeyCode(key->key()),
+                        frm_->Text1_KeyUp(i, platform::designKeyCode(key->key()).value_or(key->key()),
                                           static_cast<int>(key->modifiers()));
                 }
             }

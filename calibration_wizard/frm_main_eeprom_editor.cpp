@@ -6,6 +6,7 @@
 #include "calibration_wizard/frm_main.h"
 #include "calibration_wizard/frm_main_window.h"
 #include "platform/dialogs.h"
+#include "platform/key_codes.h"
 #include "protocol/eeprom.h"
 
 #include <algorithm>
@@ -20,14 +21,12 @@ constexpr double kGridColumnSpare = 600; // twips of Grid1 not given to its colu
 constexpr int kGridColumns = 5;
 constexpr int kNudgeBox = 5;
 
-enum EditorKey {
-    kKeyEnter = 13,
-    kKeyEscape = 27,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-};
+using platform::kKeyDown;
+using platform::kKeyEnter;
+using platform::kKeyEscape;
+using platform::kKeyLeft;
+using platform::kKeyRight;
+using platform::kKeyUp;
 
 std::string editorLatin1(const QString& reply) {
     return reply.toLatin1().toStdString();

@@ -2,6 +2,8 @@
 
 #include "multi_panel/connect_grid.h"
 
+#include "platform/key_codes.h"
+
 #include <QRectF>
 
 #include <cstdint>
@@ -12,9 +14,9 @@
 namespace multi_panel {
 
 // Key codes as the grid and its editor report them.
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyDown = 40;
+using platform::kKeyDown;
+using platform::kKeyEnter;
+using platform::kKeyUp;
 
 // The colour of a data row's columns 1 to 4: kBothMarksColour while its connect and visible
 // marks are both set, kWindowBackground otherwise.

@@ -2,6 +2,7 @@
 
 #include "multi_panel/connect_grid_rules.h"
 #include "platform/fitted_text.h"
+#include "platform/key_codes.h"
 #include "platform/twips_colour.h"
 
 #include <QHeaderView>
@@ -24,17 +25,7 @@ constexpr int kRowTextMargin = 6; // pixels above and below a row's text
 } // namespace
 
 int keyCodeOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kKeyEnter;
-    case Qt::Key_Up:
-        return kKeyUp;
-    case Qt::Key_Down:
-        return kKeyDown;
-    default:
-        return qtKey;
-    }
+    return platform::designKeyCode(qtKey).value_or(qtKey);
 }
 
 ConnectGridView::ConnectGridView(std::shared_ptr<ConnectGrid> model, QWidget* parent)

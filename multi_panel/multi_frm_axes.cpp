@@ -7,6 +7,7 @@
 #include "multi_panel/trend_plots.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/key_codes.h"
 #include "platform/number_text.h"
 #include "shell/def_module.h"
 
@@ -28,7 +29,7 @@ using multi_panel::AxisCombo;
 using multi_panel::AxisEvent;
 using multi_panel::RangeAxis;
 
-constexpr int kEnter = 13;
+using platform::kKeyEnter;
 // A selection from code runs the box's Click once more, and that one always applies; a few
 // rounds more than that are never needed.
 constexpr int kMostRounds = 4;
@@ -43,16 +44,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto isEnter = [](const QKeyEvent* key) {
-            return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        };
+        const auto isEnter = [](const QKeyEvent* key) { return platform::isEnterKey(key->key()); };
         switch (event->type()) {
         case QEvent::KeyPress:
             return isEnter(static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat())
-                keyUp_(isEnter(key) ? kEnter : key->key());
+                keyUp_(isEnter(key) ? kKeyEnter : key->key());
             return isEnter(key);
         }
         case QEvent::FocusOut: {
@@ -254,7 +253,7 @@ void MultiFrm::CmbVMin_LostFocus() {
 }
 
 void MultiFrm::CmbVMin_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbVMin), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbVMin))
@@ -270,7 +269,7 @@ void MultiFrm::CmbVMax_LostFocus() {
 }
 
 void MultiFrm::CmbVMax_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbVMax), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbVMax))
@@ -286,7 +285,7 @@ void MultiFrm::CmbCMin_LostFocus() {
 }
 
 void MultiFrm::CmbCMin_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbCMin), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbCMin))
@@ -302,7 +301,7 @@ void MultiFrm::CmbCMax_LostFocus() {
 }
 
 void MultiFrm::CmbCMax_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbCMax), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbCMax))
@@ -318,7 +317,7 @@ void MultiFrm::CmbWMin_LostFocus() {
 }
 
 void MultiFrm::CmbWMin_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbWMin), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbWMin))
@@ -334,7 +333,7 @@ void MultiFrm::CmbWMax_LostFocus() {
 }
 
 void MultiFrm::CmbWMax_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     axisBoxEvent(int(AxisCombo::CmbWMax), int(AxisEvent::Enter));
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbWMax))
@@ -358,7 +357,7 @@ void MultiFrm::CmbTLen_LostFocus() {
 }
 
 void MultiFrm::CmbTMin_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     CmbTMin_Click();
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbTMin))
@@ -366,7 +365,7 @@ void MultiFrm::CmbTMin_KeyUp(int KeyCode) {
 }
 
 void MultiFrm::CmbTLen_KeyUp(int KeyCode) {
-    if (KeyCode != kEnter)
+    if (KeyCode != kKeyEnter)
         return;
     CmbTMin_Click();
     if (QComboBox* box = axisBox(window_, AxisCombo::CmbTLen))

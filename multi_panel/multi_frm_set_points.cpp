@@ -7,6 +7,7 @@
 #include "platform/control_events.h"
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
+#include "platform/key_codes.h"
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
 #include "shell/m_str.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kEnterKey = 13; // KeyAscii of Enter
-
 void setTextColour(QLineEdit* box, std::uint32_t colour) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, platform::colourFromValue(colour));
@@ -25,8 +24,7 @@ void setTextColour(QLineEdit* box, std::uint32_t colour) {
 }
 
 bool isEnter(const QEvent* event) {
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return platform::isEnterKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 // The exchange of one set-point; its reply is not examined.
@@ -56,7 +54,7 @@ void MultiFrm::connectSetPoints() {
                 break;
             case QEvent::KeyPress:
                 if (isEnter(event)) {
-                    TextSetVC_KeyPress(i, kEnterKey);
+                    TextSetVC_KeyPress(i, platform::kKeyEnter);
                     return true; // a line box has no use for Enter
                 }
                 break;
@@ -86,7 +84,7 @@ multi_panel::SetPointLimits limitsOf(const MultiFrmState& state) {
 } // namespace
 
 void MultiFrm::TextSetVC_KeyPress(int Index, int KeyAscii) {
-    if (KeyAscii != kEnterKey || !window_ || Index < 0 || Index > 1)
+    if (KeyAscii != platform::kKeyEnter || !window_ || Index < 0 || Index > 1)
         return;
     QLineEdit* box = window_->TextSetVC[std::size_t(Index)];
     const multi_panel::SetPointEnter outcome =

@@ -1,34 +1,15 @@
 #include "program_tables/cell_editor_box.h"
 
+#include "platform/key_codes.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace program_tables {
 
 int keyCodeOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        break;
-    }
+    if (const auto code = platform::designKeyCode(qtKey))
+        return *code;
     return qtKey >= 0x20 && qtKey <= 0x7e ? qtKey : 0;
 }
 

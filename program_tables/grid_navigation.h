@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/key_codes.h"
 #include "program_tables/program_grid.h"
 
 #include <QString>
@@ -38,10 +39,10 @@ TwipsRect editorRect(GridKind kind, const TwipsRect& grid, const TwipsRect& cell
 
 // Key codes the editors react to; any other key moves nothing (Enter and Tab included: Tab takes
 // the focus out of the editor, which is its LostFocus).
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
+using platform::kKeyDown;
+using platform::kKeyLeft;
+using platform::kKeyRight;
+using platform::kKeyUp;
 
 enum class MoveKind {
     None,

@@ -3,6 +3,7 @@
 
 #include "single_panel/main_frm.h"
 
+#include "platform/key_codes.h"
 #include "program_tables/trend_chart.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
@@ -23,11 +24,9 @@ using program_tables::AxisEvent;
 
 namespace {
 
-constexpr int kEnterKeyCode = 13;
-
 // The key code a KeyUp handler takes: 13 for either Enter key, Qt's own code for the others.
 int keyCodeOf(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ? kEnterKeyCode : key.key();
+    return platform::isEnterKey(key.key()) ? platform::kKeyEnter : key.key();
 }
 
 // The window's label arrays and the strip's texts of them, pair by pair.
@@ -129,7 +128,7 @@ void MainFrm::CmbAxis_Click(AxisBox box) {
 }
 
 void MainFrm::CmbAxis_KeyUp(AxisBox box, int keyCode) {
-    if (keyCode != kEnterKeyCode)
+    if (keyCode != platform::kKeyEnter)
         return;
     applyAxisEvent(box, AxisEvent::Enter);
     if (window_)

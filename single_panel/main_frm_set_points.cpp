@@ -4,6 +4,7 @@
 #include "single_panel/main_frm.h"
 
 #include "platform/dialogs.h"
+#include "platform/key_codes.h"
 #include "platform/twips_colour.h"
 #include "shell/m_str.h"
 #include "single_panel/control_events.h"
@@ -18,7 +19,6 @@ using single_panel::SetPointOutcome;
 
 namespace {
 
-constexpr int kEnterKey = 13;                     // KeyAscii of Enter
 constexpr std::uint32_t kWindowText = 0x80000008; // the system window-text colour
 
 void setTextColour(QLineEdit* box, BoxColour colour) {
@@ -31,8 +31,7 @@ void setTextColour(QLineEdit* box, BoxColour colour) {
 }
 
 bool isEnter(const QEvent* event) {
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return platform::isEnterKey(static_cast<const QKeyEvent*>(event)->key());
 }
 
 } // namespace
@@ -55,7 +54,7 @@ void MainFrm::connectSetPoints() {
                 break;
             case QEvent::KeyPress:
                 if (isEnter(event)) {
-                    TextSetVC_KeyPress(i, kEnterKey);
+                    TextSetVC_KeyPress(i, platform::kKeyEnter);
                     return true; // a line box has no use for Enter
                 }
                 break;
@@ -93,7 +92,7 @@ void MainFrm::TextSetVC_KeyUp() {
 }
 
 void MainFrm::TextSetVC_KeyPress(int index, int keyAscii) {
-    if (keyAscii != kEnterKey || !window_)
+    if (keyAscii != platform::kKeyEnter || !window_)
         return;
     MainFrmWindow& w = *window_;
     if (index == 0)
