@@ -28,3 +28,20 @@ suite_check_test_names() {
         return 1
     fi
 }
+
+# suite_check_window_headers: a form's window (its widgets, *_window.h) is its own: no file of
+# another folder, tests and benchmarks included, includes it. Other libraries reach a form through
+# the view interfaces it implements. (Which libraries may include which is enforced by the build:
+# each library shows its headers only to the targets that link it.)
+suite_check_window_headers() {
+    local bad
+    bad=$(cd "$SUITE_ROOT" && git grep -nE '#include "[a-z_]+/[a-z_]+_window\.h"' -- '*.cpp' '*.h' |
+        awk -F: '{ split($1, from, "/"); match($0, /#include "[a-z_]+\//);
+                   to = substr($0, RSTART + 10, RLENGTH - 11);
+                   if (from[1] != to) print }' || true)
+    if [ -n "$bad" ]; then
+        echo "Files that include another folder's window header:" >&2
+        echo "$bad" >&2
+        return 1
+    fi
+}
