@@ -28,6 +28,7 @@ TEST_P(ReadFromPsTest, TriesTwiceAndFillsOnlyFromAnAcceptedReply) {
     const ReadCase& c = GetParam();
     const bool program = c.page == 0;
     start({"00:40V/5A,uvl=30"});
+    slowedTimeOuts.setFactor(1); // a short or missing reply is waited out to its time-out
     storeStep(0, "1234500530");
     storePreset(1, "050100");
     openSingle();

@@ -9,6 +9,7 @@
 #include "tests/support/emulated_bus.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/slowed_clock.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ protected:
 
     QString statusPanel(int panel) const;
 
+    // The exchanges' time-outs last ten times longer than real time, so that a loaded machine
+    // never makes an emulated reply miss one; a test that waits out a silent supply's time-outs
+    // sets the factor back to 1. First, so that it outlives every exchange.
+    test_support::SlowedClock slowedTimeOuts{10};
     QTemporaryDir folder;
     test_support::ScriptedDialogs dialogs;
     std::optional<test_support::UseDialogs> useDialogs;

@@ -177,6 +177,7 @@ TEST_F(RunStopPanelTest, CycleBoxesSelectOnFocusAndTakeAWholeCountOnLeaving) {
 
 TEST_F(RunStopPanelTest, ExternalProgramStepsTheSupplyThroughThePollCycle) {
     startConnected("00:20V/5A,out=off");
+    slowedTimeOuts.setFactor(1); // the steps fall due on the platform clock, in real seconds
     putTwoStepProgram();
     showPage(kExternalPage);
     // The first front-panel reading has shown the supply's output off.
