@@ -26,7 +26,7 @@ class PrintedPage;
 
 // The multi-supply panel: the form object that the frame makes at the panel's first opening and
 // keeps until the program ends. It holds the form state, the supply session with the panel's
-// port and the timers, and carries out every procedure of the panel; the controls of each
+// port and the poll timer, and carries out every procedure of the panel; the controls of each
 // opening live in a MultiFrmWindow, private to the form's own files, that exists only while the
 // panel is open; other code finds a control by its design name. Every procedure
 // that waits holds the token of the opening it started in and touches nothing once that opening
