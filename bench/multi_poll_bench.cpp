@@ -146,7 +146,7 @@ RedrawCost redrawCost(MultiFrm& multi, int pass) {
     const double cpu1 = threadCpuSeconds();
     // The window's repaint, as the event loop does it next: every box that changed is painted
     // into the frame's backing store.
-    QCoreApplication::sendPostedEvents(multi.window()->window(), QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(multi.form()->window(), QEvent::UpdateRequest);
     return {duration<double, std::milli>(steady_clock::now() - start).count(),
             (threadCpuSeconds() - cpu0) * 1000, (cpu1 - cpu0) * 1000};
 }
@@ -165,7 +165,9 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
     if (QMdiSubWindow* sub = frame.mdiArea()->activeSubWindow())
         sub->showMaximized();
     multi->TimerGETD.stop();
-    multi->window()->button(4)->trigger(); // readouts and plots
+    multi->form()
+        ->findChild<QAction*>(QStringLiteral("Toolbar1.Buttons(4)"))
+        ->trigger(); // readouts and plots
 
     // The times below stretch when other work holds the cores; the load says how busy they were.
     std::printf("platform: %s; load average %s\n", qPrintable(QGuiApplication::platformName()),
@@ -201,7 +203,7 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
 
     // Polling at 4 s: the first entry of the sampling list, chosen as the operator does.
     connectFirst(*multi, 32);
-    QComboBox* list = multi->window()->CmbSample;
+    QComboBox* list = multi->form()->findChild<QComboBox*>(QStringLiteral("CmbSample"));
     list->setCurrentIndex(0);
     emit list->activated(0);
     multi->TimerGETD.start();
@@ -233,8 +235,10 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
         std::vector<double> wallMs, cpuMs, drawMs;
         PaintCount painted;
         for (int i = 0; i < multi_panel::kSlots; ++i) {
-            multi->window()->TP[std::size_t(i)]->installEventFilter(&painted);
-            multi->window()->TD[std::size_t(i)]->installEventFilter(&painted);
+            for (const char* name : {"TP", "TD"})
+                multi->form()
+                    ->findChild<QWidget*>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i))
+                    ->installEventFilter(&painted);
         }
         for (int k = 0; k < kRedraws; ++k) {
             const RedrawCost cost = redrawCost(*multi, k);

@@ -4,6 +4,7 @@
 
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/window_design.h"
 #include "platform/database.h"
 #include "platform/detached_task.h"
@@ -33,7 +34,6 @@ using supply_session::OpeningToken;
 namespace {
 
 constexpr int kDesignPollIntervalMs = 4000;
-constexpr int kOutputWaitIntervalMs = 100;
 constexpr int kDefaultSamplingEntry = 1; // "  6S"
 const QString kShowTandL = QStringLiteral("ShowTandL");
 const QString kCommPort = QStringLiteral("CommPort");
@@ -64,8 +64,6 @@ MultiFrm::MultiFrm(MDIFrm& frame, QObject* parent)
     TimerGETD.setTimerType(Qt::PreciseTimer);
     connect(&TimerGETD, &QTimer::timeout, this,
             [this] { platform::startDetached("MultiFrm.TimerGETD_Timer", TimerGETD_Timer()); });
-    TimerOI.setInterval(kOutputWaitIntervalMs);
-    connect(&TimerOI, &QTimer::timeout, this, &MultiFrm::TimerOI_Timer);
 }
 
 MultiFrm::~MultiFrm() {
@@ -76,6 +74,10 @@ MultiFrm::~MultiFrm() {
     }
     if (subWindow_)
         subWindow_->deleteLater();
+}
+
+QWidget* MultiFrm::form() const {
+    return window_;
 }
 
 bool MultiFrm::isOpen() const {
@@ -286,7 +288,7 @@ void MultiFrm::Form_Unload() {
     // still waiting ends with what it has: nothing more goes out.
     opening->unloading = true;
     TimerGETD.stop();
-    TimerOI.stop();
+    closeOutputDialog();
     // The port is free at once for the single-supply panel.
     Comm1.close();
     storeDisplayMode();

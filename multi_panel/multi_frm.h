@@ -1,8 +1,8 @@
 #pragma once
 
 #include "multi_panel/multi_frm_state.h"
-#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/multi_host.h"
+#include "multi_panel/output_grid.h"
 #include "platform/printed_page_printer.h"
 #include "shell/panel.h"
 #include "supply_session/supply_session.h"
@@ -16,6 +16,7 @@
 #include <memory>
 
 class MDIFrm;
+class MultiFrmWindow;
 class OutPutFrm;
 class QAction;
 class QMdiSubWindow;
@@ -25,8 +26,9 @@ class PrintedPage;
 
 // The multi-supply panel: the form object that the frame makes at the panel's first opening and
 // keeps until the program ends. It holds the form state, the supply session with the panel's
-// port and the timers, and carries out every procedure of the panel; the controls of each
-// opening live in a MultiFrmWindow that exists only while the panel is open. Every procedure
+// port and the poll timer, and carries out every procedure of the panel; the controls of each
+// opening live in a MultiFrmWindow, private to the form's own files, that exists only while the
+// panel is open; other code finds a control by its design name. Every procedure
 // that waits holds the token of the opening it started in and touches nothing once that opening
 // has stopped. The procedures are spread over files by concern (see README.md).
 class MultiFrm : public QObject, public shell::Panel, public multi_panel::MultiHost {
@@ -44,15 +46,16 @@ public:
 
     // The form-level variables, kept from one opening to the next.
     MultiFrmState state;
+    // What the panel and its output dialog hand each other, kept for the run.
+    multi_panel::OutputHandOverState output;
     // The panel's exchange with its supplies: one line, the port held open from the first
     // exchange (or the load step) to the unload, the address given with each exchange.
     supply_session::SupplySession session;
     platform::SerialLine& Comm1;
     QTimer TimerGETD; // polling; its interval is rewritten by every poll pass
-    QTimer TimerOI;   // 100 ms: waits for the output dialog
 
-    // The controls of the open window; null while the panel is closed.
-    MultiFrmWindow* window() const { return window_; }
+    // The open window, whose controls carry their design names; null while the panel is closed.
+    QWidget* form() const;
     // The opening in progress; null while the panel is closed.
     supply_session::OpeningToken opening() const { return opening_; }
     // A procedure of `opening` that has just waited calls this before it goes on: false when
@@ -166,11 +169,15 @@ public:
     // Where PrintGroupLog draws: the default printer, or without one a new PDF file in the
     // run's printout folder. Tests put a recording page here.
     platform::PrintoutPageFactory printedPage = platform::printerOrPdfPage;
-    // The output dialog (multi_frm_output.cpp).
+    // The output dialog (multi_frm_output.cpp). Opening it pauses polling; its unload ends the
+    // wait from the event loop, after the dialog's own handler: the confirmed action of the last
+    // mode asked runs, then polling comes back in the live view.
     void OutputHandOver(int Button); // buttons 12 (save), 14 (export), 17 (print)
-    void TimerOI_Timer();
     // The output dialog while it is loaded; null otherwise.
     OutPutFrm* outputDialog() const;
+    // The panel waits for its output dialog: from its opening until its unload has been taken
+    // (the action started, or nothing to run).
+    bool outputWaiting() const;
     // The panel shows live readings: no stored log chosen in CmbTable and no group file open.
     bool showsLiveView() const;
 
@@ -209,6 +216,11 @@ private:
     void dropOpening(); // the window and the opening go; nothing else is touched
     // Restores the frame's pointer once the thumbnails have been arranged.
     void restoreFramePointer();
+    // The output dialog's signals and the end of the wait (multi_frm_output.cpp).
+    void OutPutFrm_Confirmed(const multi_panel::OutputChoice& choice);
+    void OutPutFrm_Unloaded();
+    void endOutputWait(const supply_session::OpeningToken& opening);
+    void closeOutputDialog(); // with the panel
 
     MDIFrm& frame_;
     QAction* item_;                     // "Multi": the panel-open sign
@@ -218,4 +230,5 @@ private:
     QPointer<OutPutFrm> outPutFrm_;        // the output dialog while it is loaded
     QString dialogFileName_;               // the file dialog's name of its last use
     bool pollPassRunning_ = false;         // a poll pass is under way
+    bool outputWaiting_ = false;           // the output dialog's wait is on
 };

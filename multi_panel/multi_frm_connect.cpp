@@ -7,6 +7,7 @@
 #include "multi_panel/connect_grid_view.h"
 #include "multi_panel/connect_roster.h"
 #include "multi_panel/millimetres.h"
+#include "multi_panel/multi_frm_window.h"
 #include "platform/control_events.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"

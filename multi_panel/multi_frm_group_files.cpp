@@ -4,6 +4,7 @@
 
 #include "multi_panel/group_log_file.h"
 #include "multi_panel/group_log_print.h"
+#include "multi_panel/multi_frm_window.h"
 #include "platform/dialogs.h"
 #include "platform/printed_page_printer.h"
 #include "shell/def_module.h"
@@ -19,23 +20,12 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-namespace {
-
-std::array<bool, multi_panel::kSlots> chosenAddresses() {
-    std::array<bool, multi_panel::kSlots> chosen{};
-    for (int i = 0; i < multi_panel::kSlots; ++i)
-        chosen[std::size_t(i)] = DefModule::OutputPS[std::size_t(i)].Selected;
-    return chosen;
-}
-
-} // namespace
-
 void MultiFrm::ExportGroupLogXls() {
     if (!window_)
         return;
     const auto content = [this]() -> table_store::xls::ExportFile {
         setBusyPointer(true);
-        const std::array<bool, multi_panel::kSlots> chosen = chosenAddresses();
+        const std::array<bool, multi_panel::kSlots> chosen = output.selected();
         auto made = multi_panel::groupLogFile(state.Supply, chosen, state.SamplingInterval);
         if (auto* failure = std::get_if<QString>(&made))
             return table_store::xls::FileContent(*failure);
@@ -99,7 +89,7 @@ void MultiFrm::PrintGroupLog() {
         printedPage(shell::printoutOf(QStringLiteral("Group Log")));
     multi_panel::GroupLogPrint print;
     print.supply = &state.Supply;
-    print.chosen = chosenAddresses();
+    print.chosen = output.selected();
     print.samplingInterval = state.SamplingInterval;
     print.now = QDateTime::currentDateTime();
     if (!multi_panel::PrintGroupLog(*page, print))

@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/group_log_store.h"
+#include "multi_panel/multi_frm_window.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/def_module.h"
@@ -89,12 +90,12 @@ void MultiFrm::CmbTable_Click() {
 }
 
 void MultiFrm::SaveGroupLog() {
-    if (!window_ || !DefModule::Db || DefModule::LogTableName.isEmpty())
+    if (!window_ || !DefModule::Db || output.LogTableName.isEmpty())
         return;
     platform::db::Database& db = *DefModule::Db;
-    const QString name = DefModule::LogTableName;
-    DefModule::LogTableName = multi_panel::groupTableName(name);
-    const QString fullName = DefModule::LogTableName;
+    const QString name = output.LogTableName;
+    output.LogTableName = multi_panel::groupTableName(name);
+    const QString fullName = output.LogTableName;
     if (!multi_panel::groupNameFits(name)) {
         tell(window_, QStringLiteral("The log name \"%1\" is too long: a log name holds at most "
                                      "%2 characters.")
@@ -114,9 +115,7 @@ void MultiFrm::SaveGroupLog() {
         if (!window_)
             return;
     }
-    std::array<bool, multi_panel::kSlots> chosen{};
-    for (int i = 0; i < multi_panel::kSlots; ++i)
-        chosen[std::size_t(i)] = DefModule::OutputPS[std::size_t(i)].Selected;
+    const std::array<bool, multi_panel::kSlots> chosen = output.selected();
     request.sampling = state.SamplingInterval;
     request.now = QDateTime::currentDateTime();
     request.rows = multi_panel::groupLogRows(state.Supply, chosen, state.SamplingInterval);

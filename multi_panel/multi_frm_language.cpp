@@ -2,6 +2,7 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/multi_frm_window.h"
 #include "shell/language_file.h"
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"

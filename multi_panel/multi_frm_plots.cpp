@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/mm_geometry.h"
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "stroke_glyphs/stroke_display.h"

@@ -2,6 +2,7 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/poll_pass.h"
 #include "multi_panel/poll_rules.h"
 #include "platform/number_text.h"
@@ -24,6 +25,11 @@ QCoro::Task<> MultiFrm::TimerGETD_Timer() {
     // at the end of the running pass schedules the next one.
     if (pollPassRunning_ || !opening_)
         co_return;
+    // Polling stays off while the output dialog is open, whoever started the timer meanwhile.
+    if (outputWaiting_) {
+        TimerGETD.stop();
+        co_return;
+    }
     // The mark is cleared on every way out, unless the form has gone meanwhile.
     pollPassRunning_ = true;
     const platform::ScopeExit passEnded([form = QPointer<MultiFrm>(this)] {

@@ -3,6 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/connect_scan.h"
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/roster_load.h"
 #include "shell/def_module.h"
 

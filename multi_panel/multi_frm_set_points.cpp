@@ -3,6 +3,7 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/set_point_entry.h"
 #include "platform/control_events.h"
 #include "platform/detached_task.h"

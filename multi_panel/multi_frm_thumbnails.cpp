@@ -4,6 +4,7 @@
 
 #include "multi_panel/millimetres.h"
 #include "multi_panel/mm_geometry.h"
+#include "multi_panel/multi_frm_window.h"
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "multi_panel/view_geometry.h"

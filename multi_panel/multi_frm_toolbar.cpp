@@ -2,6 +2,7 @@
 
 #include "multi_panel/multi_frm.h"
 
+#include "multi_panel/multi_frm_window.h"
 #include "shell/def_module.h"
 
 #include <QAction>

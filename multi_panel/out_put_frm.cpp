@@ -2,7 +2,6 @@
 
 #include "platform/fitted_text.h"
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 
 #include <QCloseEvent>
@@ -54,7 +53,9 @@ QIcon sheetIcon() {
 
 } // namespace
 
-OutPutFrm::OutPutFrm(QWidget* frame) : QDialog(frame, Qt::Tool) {
+OutPutFrm::OutPutFrm(QWidget* frame, int mode,
+                     const std::array<multi_panel::OutputPSRec, 32>& handOver)
+    : QDialog(frame, Qt::Tool), mode_(mode) {
     setObjectName(QStringLiteral("OutPutFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -99,11 +100,10 @@ OutPutFrm::OutPutFrm(QWidget* frame) : QDialog(frame, Qt::Tool) {
     layout->addWidget(Picture1);
     layout->addWidget(FGrid, 1);
     layout->addWidget(CmdOK, 0, Qt::AlignRight);
-    Form_Load();
+    Form_Load(handOver);
 }
 
-void OutPutFrm::Form_Load() {
-    mode_ = DefModule::OutputMode;
+void OutPutFrm::Form_Load(const std::array<multi_panel::OutputPSRec, 32>& handOver) {
     CmdOK->setEnabled(false);
     const multi_panel::OutputCaptions captions = multi_panel::outputCaptions(mode_, MStr);
     CmdOK->setText(captions.okCaption);
@@ -112,7 +112,7 @@ void OutPutFrm::Form_Load() {
         setWindowIcon(Image1[std::size_t(captions.icon)]);
     }
     Picture1->setVisible(captions.namePanel);
-    model_ = std::make_unique<OutputGrid>(mode_, DefModule::OutputPS, MStr);
+    model_ = std::make_unique<OutputGrid>(mode_, handOver, MStr);
     Label1->setText(captions.nameLabel);
     showGrid();
 }
@@ -157,10 +157,12 @@ void OutPutFrm::FGrid_Click() {
 }
 
 void OutPutFrm::CmdOK_Click() {
-    if (!multi_panel::confirmOutput(*model_, mode_, TextTableName->text())) {
+    const auto choice = multi_panel::confirmOutput(*model_, mode_, TextTableName->text());
+    if (!choice) {
         TextTableName->setFocus(Qt::OtherFocusReason);
         return;
     }
+    emit confirmed(*choice);
     close();
 }
 
@@ -169,8 +171,8 @@ void OutPutFrm::reject() {
 }
 
 void OutPutFrm::closeEvent(QCloseEvent* event) {
-    DefModule::OutputClosed = true;
     event->accept();
+    emit unloaded();
 }
 
 void OutPutFrm::changeEvent(QEvent* event) {

@@ -16,17 +16,14 @@ class QTableWidget;
 
 // The output dialog: chooses which connected supplies a group-log action covers and, to save,
 // names the log. A modeless tool window of the frame, so it stays in front of it while the
-// multi-supply window stays usable. It reads and writes the hand-over variables of DefModule:
-// OutputMode and OutputPS when it loads, OutputPS, LogTableName and OutputCancelled at OK,
-// OutputClosed when it unloads (it is destroyed then).
+// multi-supply window stays usable. It is built from what the panel hands it when it loads (the
+// mode and the per-address entries) and hands its choice back by signals: `confirmed` at OK,
+// then `unloaded` when it unloads (it is destroyed then), after OK or a close alike.
 class OutPutFrm : public QDialog {
     Q_OBJECT
 public:
-    explicit OutPutFrm(QWidget* frame);
+    OutPutFrm(QWidget* frame, int mode, const std::array<multi_panel::OutputPSRec, 32>& handOver);
 
-    // Builds the dialog for DefModule::OutputMode from DefModule::OutputPS (runs once, from the
-    // constructor).
-    void Form_Load();
     // A click on the grid's current cell.
     void FGrid_Click();
     void CmdOK_Click();
@@ -35,12 +32,11 @@ public:
     // Makes (row, col) the grid's current cell, as a click on it does, and raises the click.
     void clickCell(int row, int col);
 
-    QFrame* Picture1 = nullptr; // the name panel, shown in mode 12 only
-    QLabel* Label1 = nullptr;
-    QLineEdit* TextTableName = nullptr;
-    QTableWidget* FGrid = nullptr;
-    QPushButton* CmdOK = nullptr;
-    std::array<QIcon, 2> Image1; // the window's icon in modes 12 and 14
+signals:
+    // OK with a valid choice; `unloaded` follows at once.
+    void confirmed(const multi_panel::OutputChoice& choice);
+    // Form_Unload: the dialog is closing, after OK or without it.
+    void unloaded();
 
 public slots:
     // Escape and the close button unload the dialog as closing it does.
@@ -53,7 +49,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Builds the dialog for `mode` from the hand-over (runs once, from the constructor).
+    void Form_Load(const std::array<multi_panel::OutputPSRec, 32>& handOver);
     void showGrid();
+
+    QFrame* Picture1 = nullptr; // the name panel, shown in mode 12 only
+    QLabel* Label1 = nullptr;
+    QLineEdit* TextTableName = nullptr;
+    QTableWidget* FGrid = nullptr;
+    QPushButton* CmdOK = nullptr;
+    std::array<QIcon, 2> Image1; // the window's icon in modes 12 and 14
 
     int mode_ = 0;
     std::unique_ptr<multi_panel::OutputGrid> model_;

@@ -74,22 +74,34 @@ int OutputGrid::addressOf(int row) const {
     return int(address);
 }
 
-bool confirmOutput(const OutputGrid& grid, int mode, const QString& name) {
+std::optional<OutputChoice> confirmOutput(const OutputGrid& grid, int mode, const QString& name) {
+    OutputChoice choice;
     if (mode == kSaveLogMode) {
         if (name.isEmpty())
-            return false;
-        DefModule::LogTableName = name;
+            return std::nullopt;
+        choice.logName = name;
     }
-    DefModule::OutputCancelled = false;
-    for (OutputPSRec& entry : DefModule::OutputPS)
-        entry.Selected = false;
     for (int r = 1; r < grid.rows(); ++r) {
         const int address = grid.addressOf(r);
         if (address >= 0)
-            DefModule::OutputPS[std::size_t(address)].Selected =
-                grid.text(r, OutputGrid::Mark) == kMark;
+            choice.selected[std::size_t(address)] = grid.text(r, OutputGrid::Mark) == kMark;
     }
-    return true;
+    return choice;
+}
+
+void OutputHandOverState::take(const OutputChoice& choice) {
+    if (choice.logName)
+        LogTableName = *choice.logName;
+    OutputCancelled = false;
+    for (std::size_t i = 0; i < OutputPS.size(); ++i)
+        OutputPS[i].Selected = choice.selected[i];
+}
+
+std::array<bool, 32> OutputHandOverState::selected() const {
+    std::array<bool, 32> marks{};
+    for (std::size_t i = 0; i < OutputPS.size(); ++i)
+        marks[i] = OutputPS[i].Selected;
+    return marks;
 }
 
 } // namespace multi_panel

@@ -1,17 +1,27 @@
 #pragma once
 
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The output dialog OutPutFrm without widgets: its captions by mode, the grid of connected
 // addresses with their marks, when OK is enabled, and what OK hands back to the panel.
 namespace multi_panel {
+
+// One entry of OutputPS: what the panel hands its output dialog for one bus address, and what
+// the dialog hands back.
+struct OutputPSRec {
+    bool Connected = false; // the address is in the panel's roster
+    bool Selected = false;  // the operator marked it in the dialog
+    QString Location;
+    QString Description;
+};
 
 // The actions the dialog is opened for: the index of the Toolbar1 button that asked for it.
 inline constexpr int kSaveLogMode = 12;
@@ -52,11 +62,31 @@ private:
     std::vector<QStringList> cells_;
 };
 
-// OK pressed. In mode 12 an empty name keeps the dialog open (false; the name box is to get the
-// focus) and changes nothing; otherwise LogTableName takes the name exactly as typed. Then the
-// dialog counts as confirmed (OutputCancelled false) and every OutputPSRec.Selected is
-// rewritten: true for the marked rows' addresses, false for all others. True: the dialog
-// unloads.
-bool confirmOutput(const OutputGrid& grid, int mode, const QString& name);
+// What OK hands back: the marks of all 32 addresses and, in mode 12, the log name as typed.
+struct OutputChoice {
+    std::array<bool, 32> selected{}; // index = bus address
+    std::optional<QString> logName;  // mode 12 only
+};
+
+// OK pressed. In mode 12 an empty name keeps the dialog open (nothing; the name box is to get
+// the focus); otherwise the choice: true for the marked rows' addresses, false for all others,
+// and in mode 12 the name exactly as typed. A choice means the dialog unloads.
+std::optional<OutputChoice> confirmOutput(const OutputGrid& grid, int mode, const QString& name);
+
+// What the panel and its output dialog hand each other, kept by the panel for the run: the
+// selections and the name of one dialog stay for the next.
+struct OutputHandOverState {
+    std::array<OutputPSRec, 32> OutputPS; // index = bus address
+    qint16 OutputMode = 0;                // action asked for: 12 save, 14 export, 17 print
+    bool OutputClosed = false;            // the dialog has unloaded
+    bool OutputCancelled = false;         // the dialog has not been confirmed
+    QString LogTableName;                 // log name typed in the dialog
+
+    // The dialog's OK: the choice rewrites every Selected, a name replaces LogTableName, and
+    // the dialog counts as confirmed.
+    void take(const OutputChoice& choice);
+    // The marks as the actions read them.
+    std::array<bool, 32> selected() const;
+};
 
 } // namespace multi_panel

@@ -12,15 +12,6 @@
 #include <array>
 #include <memory>
 
-// One entry of DefModule::OutputPS: what the multi-supply panel hands its output dialog for one
-// bus address, and what the dialog hands back.
-struct OutputPSRec {
-    bool Connected = false; // the address is in the panel's roster
-    bool Selected = false;  // the operator marked it in the dialog
-    QString Location;
-    QString Description;
-};
-
 namespace DefModule {
 
 // Whether the frame offers the Language submenu and applies the stored language at start-up.
@@ -47,13 +38,6 @@ inline QString ReadVolt = QStringLiteral("-1");      // volts as text, "-1" with
 inline QString ReadCurr = QStringLiteral("-1");      // amperes as text, "-1" without a reading
 inline QString ReadWatt;                             // watts as text, computed from the two
 inline bool CcMode = false;                          // the supply regulates constant-current
-
-// Hand-over between the multi-supply panel and its output dialog.
-inline std::array<OutputPSRec, 32> OutputPS; // index = bus address
-inline qint16 OutputMode = 0;                // action asked for: 12 save, 14 export, 17 print
-inline bool OutputClosed = false;            // the dialog has unloaded
-inline bool OutputCancelled = false;         // the dialog has not been confirmed
-inline QString LogTableName;                 // log name typed in the dialog
 
 // Releases the recordsets and then the database (the frame does this when the program ends).
 void closeDatabase();

@@ -66,7 +66,7 @@ protected:
     }
     // The height of the enlarged voltage trace's newest point, as a fraction of the range.
     double voltageTraceHeight() {
-        const multi_panel::TraceColumns* traces = window().TPS->traces();
+        const multi_panel::TraceColumns* traces = window().TPS()->traces();
         if (!traces || traces->runs().empty())
             return -1;
         return traces->y(0, traces->runs().front().first);
@@ -75,88 +75,88 @@ protected:
 
 TEST_F(AxisPanelTest, PickingAMaximumRelabelsStoresAndRedraws) {
     openEnlarged();
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     EXPECT_DOUBLE_EQ(voltageTraceHeight(), 0.25); // 10 V of 0-40 V
-    pick(w.CmbVMax, "20V");
-    EXPECT_EQ(w.LabSV[10]->text(), "20.0V");
-    EXPECT_EQ(w.LabSV[5]->text(), "10.0V");
-    EXPECT_EQ(w.LabSV[1]->text(), "2.0V");
-    EXPECT_EQ(w.LabV[15]->text(), "0.0V");
-    EXPECT_EQ(w.LabV[16]->text(), "10.0V");
-    EXPECT_EQ(w.LabV[17]->text(), "20.0V");
-    EXPECT_EQ(w.LabV[2]->text(), "40.0V"); // other addresses keep theirs
+    pick(w.CmbVMax(), "20V");
+    EXPECT_EQ(w.LabSV(10)->text(), "20.0V");
+    EXPECT_EQ(w.LabSV(5)->text(), "10.0V");
+    EXPECT_EQ(w.LabSV(1)->text(), "2.0V");
+    EXPECT_EQ(w.LabV(15)->text(), "0.0V");
+    EXPECT_EQ(w.LabV(16)->text(), "10.0V");
+    EXPECT_EQ(w.LabV(17)->text(), "20.0V");
+    EXPECT_EQ(w.LabV(2)->text(), "40.0V"); // other addresses keep theirs
     EXPECT_EQ(stored("MaxV", "05").toFloat(), 20);
     EXPECT_EQ(stored("MinV", "05").toFloat(), 0);
     EXPECT_EQ(stored("MaxV", "04").toFloat(), 40);
     EXPECT_FLOAT_EQ(multi->state.Supply[5].AxisMaxV, 20);
-    EXPECT_EQ(w.CmbVMax->currentText(), "20V");
-    EXPECT_EQ(w.CmbVMin->currentText(), "0V");
+    EXPECT_EQ(w.CmbVMax()->currentText(), "20V");
+    EXPECT_EQ(w.CmbVMin()->currentText(), "0V");
     EXPECT_DOUBLE_EQ(voltageTraceHeight(), 0.5);
 
     // A current minimum of 7.0A, then 2.0A picked as maximum: 8.0A is selected.
-    pick(w.CmbCMin, "7.0A");
-    pick(w.CmbCMax, "2.0A");
-    EXPECT_EQ(w.CmbCMax->currentText(), "8.0A");
-    EXPECT_EQ(w.LabSC[1]->text(), "7.10A");
-    EXPECT_EQ(w.LabSC[10]->text(), "8.00A");
+    pick(w.CmbCMin(), "7.0A");
+    pick(w.CmbCMax(), "2.0A");
+    EXPECT_EQ(w.CmbCMax()->currentText(), "8.0A");
+    EXPECT_EQ(w.LabSC(1)->text(), "7.10A");
+    EXPECT_EQ(w.LabSC(10)->text(), "8.00A");
     EXPECT_FLOAT_EQ(stored("MinC", "05").toFloat(), 7);
     EXPECT_FLOAT_EQ(stored("MaxC", "05").toFloat(), 8);
 
     // The time window: 10S as start with an emptied length.
-    w.CmbTLen->setEditText("");
-    pick(w.CmbTMin, "10S");
-    EXPECT_EQ(w.LabST[0]->text(), "10S");
-    EXPECT_EQ(w.LabST[1]->text(), "40S");
-    EXPECT_EQ(w.LabST[2]->text(), "70S");
-    EXPECT_EQ(w.LabT[17]->text(), "70S");
-    EXPECT_EQ(w.CmbTMin->currentText(), "10S");
-    EXPECT_EQ(w.CmbTLen->currentText(), "60S");
+    w.CmbTLen()->setEditText("");
+    pick(w.CmbTMin(), "10S");
+    EXPECT_EQ(w.LabST(0)->text(), "10S");
+    EXPECT_EQ(w.LabST(1)->text(), "40S");
+    EXPECT_EQ(w.LabST(2)->text(), "70S");
+    EXPECT_EQ(w.LabT(17)->text(), "70S");
+    EXPECT_EQ(w.CmbTMin()->currentText(), "10S");
+    EXPECT_EQ(w.CmbTLen()->currentText(), "60S");
     EXPECT_EQ(stored("MinT", "05").toInt(), 10);
     EXPECT_EQ(stored("MaxT", "05").toInt(), 70);
-    EXPECT_EQ(w.TPS->scale(), (program_tables::UserScale{70, 1, 10, 0}));
-    EXPECT_EQ(w.TP[5]->scale(), (program_tables::UserScale{70, 1, 10, 0}));
+    EXPECT_EQ(w.TPS()->scale(), (program_tables::UserScale{70, 1, 10, 0}));
+    EXPECT_EQ(w.TP(5)->scale(), (program_tables::UserScale{70, 1, 10, 0}));
 }
 
 TEST_F(AxisPanelTest, EnterAndLeavingABoxApplyTheTypedValue) {
     openEnlarged();
-    MultiFrmWindow& w = window();
-    w.CmbCMax->setEditText("8");
-    QTest::keyClick(w.CmbCMax, Qt::Key_Return);
-    EXPECT_EQ(w.CmbCMax->currentText(), "8.0A");
-    EXPECT_EQ(w.CmbCMax->lineEdit()->selectedText(), "8.0A");
-    EXPECT_EQ(w.LabSC[10]->text(), "8.00A");
+    const MultiWindowControls w = window();
+    w.CmbCMax()->setEditText("8");
+    QTest::keyClick(w.CmbCMax(), Qt::Key_Return);
+    EXPECT_EQ(w.CmbCMax()->currentText(), "8.0A");
+    EXPECT_EQ(w.CmbCMax()->lineEdit()->selectedText(), "8.0A");
+    EXPECT_EQ(w.LabSC(10)->text(), "8.00A");
     EXPECT_FLOAT_EQ(stored("MaxC", "05").toFloat(), 8);
     // Leaving it after Enter applies the same range again.
-    leave(w.CmbCMax);
-    EXPECT_EQ(w.CmbCMax->currentText(), "8.0A");
-    EXPECT_EQ(w.LabSC[10]->text(), "8.00A");
+    leave(w.CmbCMax());
+    EXPECT_EQ(w.CmbCMax()->currentText(), "8.0A");
+    EXPECT_EQ(w.LabSC(10)->text(), "8.00A");
 
-    w.CmbVMin->setEditText("4.5");
-    w.CmbVMax->setEditText("5V");
-    leave(w.CmbVMin);
-    EXPECT_EQ(w.CmbVMin->currentText(), "4V");
-    EXPECT_EQ(w.CmbVMax->currentText(), "5V");
-    EXPECT_EQ(w.LabSV[0]->text(), "4.0V");
-    EXPECT_EQ(w.LabSV[10]->text(), "5.0V");
+    w.CmbVMin()->setEditText("4.5");
+    w.CmbVMax()->setEditText("5V");
+    leave(w.CmbVMin());
+    EXPECT_EQ(w.CmbVMin()->currentText(), "4V");
+    EXPECT_EQ(w.CmbVMax()->currentText(), "5V");
+    EXPECT_EQ(w.LabSV(0)->text(), "4.0V");
+    EXPECT_EQ(w.LabSV(10)->text(), "5.0V");
 
     // A power maximum beyond what MultiPS holds is stored as its largest value and shown.
-    w.CmbWMax->setEditText("40000");
-    leave(w.CmbWMax);
+    w.CmbWMax()->setEditText("40000");
+    leave(w.CmbWMax());
     EXPECT_EQ(stored("MaxW", "05").toInt(), 32767);
-    EXPECT_EQ(w.CmbWMax->currentText(), "32767W");
+    EXPECT_EQ(w.CmbWMax()->currentText(), "32767W");
     EXPECT_FLOAT_EQ(multi->state.Supply[5].AxisMaxW, 32767);
 }
 
 TEST_F(AxisPanelTest, AllSpGivesEverySupplyTheRanges) {
     openEnlarged();
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     keepRosterRows(6); // no change: the shared recordsets read the rows again
-    pick(w.CmbVMin, "5V");
+    pick(w.CmbVMin(), "5V");
     execute("UPDATE MultiPS SET MaxV = 99, MaxT = 500");
     requery();
     // Ticking copies the enlarged view's eight values into every row and slot, without a redraw.
-    w.CheckAll->click();
-    ASSERT_TRUE(w.CheckAll->isChecked());
+    w.CheckAll()->click();
+    ASSERT_TRUE(w.CheckAll()->isChecked());
     for (const char* address : {"00", "03", "05"}) {
         SCOPED_TRACE(address);
         EXPECT_FLOAT_EQ(stored("MaxV", address).toFloat(), 40);
@@ -164,21 +164,21 @@ TEST_F(AxisPanelTest, AllSpGivesEverySupplyTheRanges) {
         EXPECT_EQ(stored("MaxT", address).toInt(), 180);
         EXPECT_EQ(stored("MaxW", address).toInt(), 200);
     }
-    EXPECT_EQ(w.LabV[0]->text(), "5.0V");
+    EXPECT_EQ(w.LabV(0)->text(), "5.0V");
     EXPECT_FLOAT_EQ(multi->state.Supply[3].AxisMinV, 5);
 
     // While ticked, a range applies to every row and slot and leaves their other ranges.
     execute("UPDATE MultiPS SET MaxC = 3 WHERE AddressID = '03'");
     requery();
     multi->state.Supply[3].AxisMaxC = 3;
-    pick(w.CmbVMax, "20V");
+    pick(w.CmbVMax(), "20V");
     for (int address = 0; address < 6; ++address) {
         SCOPED_TRACE(address);
         const QString id = QString::asprintf("%02d", address);
         EXPECT_FLOAT_EQ(stored("MaxV", id).toFloat(), 20);
         EXPECT_FLOAT_EQ(stored("MinV", id).toFloat(), 5);
         EXPECT_FLOAT_EQ(multi->state.Supply[std::size_t(address)].AxisMaxV, 20);
-        EXPECT_EQ(w.LabV[std::size_t(3 * address + 2)]->text(), "20.0V");
+        EXPECT_EQ(w.LabV(3 * address + 2)->text(), "20.0V");
     }
     EXPECT_FLOAT_EQ(stored("MaxC", "03").toFloat(), 3);
     EXPECT_FLOAT_EQ(multi->state.Supply[3].AxisMaxC, 3);
@@ -186,15 +186,15 @@ TEST_F(AxisPanelTest, AllSpGivesEverySupplyTheRanges) {
     // Clearing it changes nothing; the next range applies to the selected supply alone.
     execute("UPDATE MultiPS SET MaxV = 77 WHERE AddressID = '04'");
     requery();
-    w.CheckAll->click();
+    w.CheckAll()->click();
     EXPECT_FLOAT_EQ(stored("MaxV", "04").toFloat(), 77);
-    pick(w.CmbVMax, "30V");
+    pick(w.CmbVMax(), "30V");
     EXPECT_FLOAT_EQ(stored("MaxV", "05").toFloat(), 30);
     EXPECT_FLOAT_EQ(stored("MaxV", "04").toFloat(), 77);
     // A new view clears the box again.
-    w.CheckAll->click();
+    w.CheckAll()->click();
     multi->ApplyViewMode();
-    EXPECT_FALSE(w.CheckAll->isChecked());
+    EXPECT_FALSE(w.CheckAll()->isChecked());
 }
 
 class ThumbSizePanelTest : public MultiPanelTest {
@@ -211,51 +211,51 @@ protected:
     }
     // Button 10, the sliders moved as the operator does, OK.
     void chooseSize(int width, int height) {
-        MultiFrmWindow& w = window();
+        const MultiWindowControls w = window();
         w.button(10)->trigger();
-        ASSERT_TRUE(w.PBT->isVisibleTo(&w));
-        w.SliderH->setValue(width);
-        w.SliderV->setValue(height);
-        w.CmdOK->click();
+        ASSERT_TRUE(w.PBT()->isVisibleTo(w.form()));
+        w.SliderH()->setValue(width);
+        w.SliderV()->setValue(height);
+        w.CmdOK()->click();
     }
 };
 
 TEST_F(ThumbSizePanelTest, OkStoresTheSizeAndResizesEveryThumbnail) {
     open();
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     w.button(10)->trigger();
-    EXPECT_EQ(w.SliderH->value(), 35);
-    EXPECT_EQ(w.SliderV->value(), 26);
-    EXPECT_EQ(w.LabWidth->text(), "35");
-    EXPECT_EQ(w.LabHeight->text(), "26");
-    EXPECT_NEAR(mmGeometry(w.PT).width(), 35, 1e-9);
+    EXPECT_EQ(w.SliderH()->value(), 35);
+    EXPECT_EQ(w.SliderV()->value(), 26);
+    EXPECT_EQ(w.LabWidth()->text(), "35");
+    EXPECT_EQ(w.LabHeight()->text(), "26");
+    EXPECT_NEAR(mmGeometry(w.PT()).width(), 35, 1e-9);
     const QString dir = QCoreApplication::applicationDirPath() + "/artifacts";
     QDir().mkpath(dir);
-    w.grab().save(dir + "/thumbnail_size_panel.png");
+    w.form()->grab().save(dir + "/thumbnail_size_panel.png");
     w.button(10)->trigger();
-    const double frameX = mmGeometry(w.TS[1]).left();
+    const double frameX = mmGeometry(w.TS(1)).left();
 
     chooseSize(40, 26);
-    EXPECT_FALSE(w.PBT->isVisibleTo(&w));
+    EXPECT_FALSE(w.PBT()->isVisibleTo(w.form()));
     EXPECT_FALSE(w.pressed(10));
     EXPECT_EQ(storedSetting("ThumbnailW"), "40");
     EXPECT_EQ(storedSetting("ThumbnailH"), "26");
     EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 40);
     for (int i = 0; i < multi_panel::kSlots; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(mmGeometry(w.TP[std::size_t(i)]).width(), 40, 1e-9);
-        EXPECT_NEAR(mmGeometry(w.TS[std::size_t(i)]).width(), 70, 1e-9);
+        EXPECT_NEAR(mmGeometry(w.TP(i)).width(), 40, 1e-9);
+        EXPECT_NEAR(mmGeometry(w.TS(i)).width(), 70, 1e-9);
     }
     // Re-arranged for the wider frames: the second stands a gap and a frame to the right.
     EXPECT_NEAR(frameX, 68.2, 1e-9);
-    EXPECT_NEAR(mmGeometry(w.TS[1]).left(), 73.2, 1e-9);
-    EXPECT_TRUE(w.PBM->isVisibleTo(&w));
+    EXPECT_NEAR(mmGeometry(w.TS(1)).left(), 73.2, 1e-9);
+    EXPECT_TRUE(w.PBM()->isVisibleTo(w.form()));
 
     // A change of exactly 1 mm is stored but leaves the thumbnails as they are.
     chooseSize(41, 26);
     EXPECT_EQ(storedSetting("ThumbnailW"), "41");
     EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 41);
-    EXPECT_NEAR(mmGeometry(w.TP[0]).width(), 40, 1e-9);
+    EXPECT_NEAR(mmGeometry(w.TP(0)).width(), 40, 1e-9);
 }
 
 TEST_F(ThumbSizePanelTest, OnlyTheSysRowsThatExistAndDifferAreWritten) {
@@ -265,11 +265,11 @@ TEST_F(ThumbSizePanelTest, OnlyTheSysRowsThatExistAndDifferAreWritten) {
     execute("DELETE FROM SYS WHERE Object = 'Scale43'");
     requery();
     openMulti();
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     // No change: nothing is written ("35.0" would otherwise read "35").
     w.button(10)->trigger();
-    EXPECT_FALSE(w.Check1->isChecked());
-    w.CmdOK->click();
+    EXPECT_FALSE(w.Check1()->isChecked());
+    w.CmdOK()->click();
     EXPECT_EQ(storedSetting("ThumbnailW"), "35.0");
     EXPECT_EQ(storedSetting("ThumbnailH"), "26");
     EXPECT_EQ(settingRows("Scale43"), 0);
@@ -278,17 +278,17 @@ TEST_F(ThumbSizePanelTest, OnlyTheSysRowsThatExistAndDifferAreWritten) {
     execute("DELETE FROM SYS WHERE Object = 'ThumbnailW'");
     requery();
     w.button(10)->trigger();
-    w.Check1->setChecked(true); // 4:3 from code: 35 x 26 stays
-    EXPECT_EQ(w.SliderH->value(), 35);
-    w.SliderH->setValue(48); // 4:3 held: the height follows, 36
-    EXPECT_EQ(w.SliderV->value(), 36);
-    w.CmdOK->click();
+    w.Check1()->setChecked(true); // 4:3 from code: 35 x 26 stays
+    EXPECT_EQ(w.SliderH()->value(), 35);
+    w.SliderH()->setValue(48); // 4:3 held: the height follows, 36
+    EXPECT_EQ(w.SliderV()->value(), 36);
+    w.CmdOK()->click();
     EXPECT_EQ(settingRows("ThumbnailW"), 0);
     EXPECT_EQ(storedSetting("ThumbnailH"), "36");
     EXPECT_EQ(settingRows("Scale43"), 0);
     EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 35);
-    EXPECT_NEAR(mmGeometry(w.TP[0]).width(), 35, 1e-9);
-    EXPECT_NEAR(mmGeometry(w.TP[0]).height(), 36, 1e-9);
+    EXPECT_NEAR(mmGeometry(w.TP(0)).width(), 35, 1e-9);
+    EXPECT_NEAR(mmGeometry(w.TP(0)).height(), 36, 1e-9);
 }
 
 } // namespace

@@ -32,12 +32,12 @@ protected:
         keepRosterRows(14);
         openMulti();
     }
-    multi_panel::ConnectGridView& grid() const { return *window().FGridMulti; }
-    const ConnectGrid& cells() const { return *window().connectGrid; }
+    multi_panel::ConnectGridView& grid() const { return *window().FGridMulti(); }
+    const ConnectGrid& cells() const { return window().connectGrid(); }
 
     void openGrid() {
         window().button(9)->trigger();
-        ASSERT_TRUE(window().PBC->isVisible());
+        ASSERT_TRUE(window().PBC()->isVisible());
         ASSERT_TRUE(window().button(9)->isChecked());
     }
     void clickCell(int row, int col) {
@@ -75,28 +75,28 @@ TEST_F(ConnectPanelTest, EditorWritesLocationAndDescriptionToTheRosterAtEveryKey
 
     // A 21st character into a location: 20 in the cell, the editor and the roster.
     clickCell(6, ConnectGrid::Location);
-    ASSERT_TRUE(window().TextP->isVisible());
-    EXPECT_TRUE(window().TextP->hasFocus());
-    QTest::keyClicks(window().TextP, "abcdefghijklmnopqrstu");
+    ASSERT_TRUE(window().TextP()->isVisible());
+    EXPECT_TRUE(window().TextP()->hasFocus());
+    QTest::keyClicks(window().TextP(), "abcdefghijklmnopqrstu");
     const QString twenty = "abcdefghijklmnopqrst";
-    EXPECT_EQ(window().TextP->text(), twenty);
+    EXPECT_EQ(window().TextP()->text(), twenty);
     EXPECT_EQ(cells().text(6, ConnectGrid::Location), twenty);
     EXPECT_EQ(grid().item(5, ConnectGrid::Location)->text(), twenty);
     EXPECT_EQ(stored()["05"].location, twenty);
 
     // Down moves the editor to the next row's cell of the same column; Up back.
-    QTest::keyClick(window().TextP, Qt::Key_Down);
+    QTest::keyClick(window().TextP(), Qt::Key_Down);
     EXPECT_EQ(grid().Row(), 7);
-    EXPECT_EQ(window().TextP->text(), "");
-    QTest::keyClick(window().TextP, Qt::Key_Up);
+    EXPECT_EQ(window().TextP()->text(), "");
+    QTest::keyClick(window().TextP(), Qt::Key_Up);
     EXPECT_EQ(grid().Row(), 6);
-    EXPECT_EQ(window().TextP->text(), twenty);
+    EXPECT_EQ(window().TextP()->text(), twenty);
     EXPECT_EQ(stored()["06"].location, "<null>") << "passing over an empty cell stores nothing";
 
     // Emptying a description stores Null, and a refill shows an empty cell.
     clickCell(6, ConnectGrid::Description);
-    EXPECT_EQ(window().TextP->selectedText(), "bench 5");
-    QTest::keyClick(window().TextP, Qt::Key_Backspace);
+    EXPECT_EQ(window().TextP()->selectedText(), "bench 5");
+    QTest::keyClick(window().TextP(), Qt::Key_Backspace);
     EXPECT_EQ(stored()["05"].description, "<null>");
     window().button(9)->trigger();
     openGrid();
@@ -107,11 +107,11 @@ TEST_F(ConnectPanelTest, EditorWritesLocationAndDescriptionToTheRosterAtEveryKey
     execute("DELETE FROM MultiPS WHERE AddressID = '13'");
     requery();
     clickCell(14, ConnectGrid::Location);
-    QTest::keyClicks(window().TextP, "lab");
+    QTest::keyClicks(window().TextP(), "lab");
     EXPECT_EQ(cells().text(14, ConnectGrid::Location), "lab");
     clickCell(14, ConnectGrid::Connect);
     EXPECT_EQ(cells().text(14, ConnectGrid::Connect), "Y");
-    window().CmdOKConnect->click();
+    window().CmdOKConnect()->click();
     EXPECT_EQ(stored().count("13"), 0u);
     EXPECT_EQ(stored().size(), 13u);
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -133,11 +133,11 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
     clickCell(1, ConnectGrid::Connect); // 00 connected, then cleared again by Enter
     QTest::keyClick(grid().viewport(), Qt::Key_Return);
     EXPECT_EQ(cells().text(1, ConnectGrid::Connect), "");
-    window().CmdOKConnect->click();
+    window().CmdOKConnect()->click();
 
-    EXPECT_FALSE(window().PBC->isVisible());
+    EXPECT_FALSE(window().PBC()->isVisible());
     EXPECT_FALSE(window().button(9)->isChecked());
-    EXPECT_TRUE(window().PBM->isVisible());
+    EXPECT_TRUE(window().PBM()->isVisible());
     for (const auto& [address, row] : stored()) {
         SCOPED_TRACE(address.toStdString());
         const bool marked = address == "05" || address == "13";
@@ -153,7 +153,7 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
         if (i < 14) {
             EXPECT_EQ(slot.Samples[0][0], marked ? 1.5f : -2.0f);
             EXPECT_EQ(slot.Samples[1][0], marked ? 1.5f : -2.0f);
-            EXPECT_EQ(window().TS[std::size_t(i)]->isVisibleTo(window().PBM), marked);
+            EXPECT_EQ(window().TS(i)->isVisibleTo(window().PBM()), marked);
         }
     }
     EXPECT_EQ(multi->state.ConnectedCount, 2);
@@ -174,11 +174,11 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
     // The scan marks the three answering addresses and clears the others' marks.
     openGrid();
     line->clearTraffic();
-    window().CmdAutoScan->click();
+    window().CmdAutoScan()->click();
     ASSERT_TRUE(test_support::waitUntil(
         [&] {
             return frames().filter("GMAX").size() == 14 &&
-                   window().cursor().shape() == Qt::ArrowCursor;
+                   window().form()->cursor().shape() == Qt::ArrowCursor;
         },
         10s));
     for (int address = 0; address < 14; ++address) {
@@ -194,9 +194,9 @@ TEST_F(ConnectPanelTest, ClosingAppliesTheMarksAndTheScanMarksTheAnsweringAddres
     for (int address : {5, 13})
         clickCell(address + 1, ConnectGrid::Visible);
     window().button(9)->trigger(); // released: the same as "Close"
-    EXPECT_FALSE(window().PBC->isVisible());
+    EXPECT_FALSE(window().PBC()->isVisible());
     for (int i = 0; i < 14; ++i)
-        EXPECT_FALSE(window().TS[std::size_t(i)]->isVisibleTo(window().PBM)) << i;
+        EXPECT_FALSE(window().TS(i)->isVisibleTo(window().PBM())) << i;
     EXPECT_EQ(statusPanel(8), "Connect:3 ");
     EXPECT_EQ(statusPanel(9), "Visible:0 ");
     EXPECT_EQ(multi->state.SelectedChannel, 5);
@@ -210,17 +210,17 @@ TEST_F(ConnectPanelTest, TheReadmesFirstStepsShowRunShsThreeSupplies) {
     // A fresh roster has every address out of the roster: the panel opens empty.
     EXPECT_EQ(statusPanel(8).trimmed(), "Connect:0");
     EXPECT_EQ(statusPanel(9).trimmed(), "Visible:0");
-    for (QFrame* thumbnail : window().TS)
-        EXPECT_FALSE(thumbnail->isVisibleTo(&window()));
+    for (QFrame* thumbnail : window().thumbnails())
+        EXPECT_FALSE(thumbnail->isVisibleTo(window().form()));
 
     // The connect set-up, "AutoScan Connect", a Visible mark for each answering address, "Close".
     openGrid();
     ASSERT_EQ(grid().rowCount(), 32);
-    window().CmdAutoScan->click();
+    window().CmdAutoScan()->click();
     ASSERT_TRUE(test_support::waitUntil(
         [&] {
             return frames().filter("GMAX").size() >= 32 + 3 &&
-                   window().cursor().shape() == Qt::ArrowCursor;
+                   window().form()->cursor().shape() == Qt::ArrowCursor;
         },
         60s));
     for (int address = 0; address < 32; ++address) {
@@ -229,12 +229,12 @@ TEST_F(ConnectPanelTest, TheReadmesFirstStepsShowRunShsThreeSupplies) {
         if (answers)
             clickCell(address + 1, ConnectGrid::Visible);
     }
-    window().CmdOKConnect->click();
-    EXPECT_FALSE(window().PBC->isVisible());
+    window().CmdOKConnect()->click();
+    EXPECT_FALSE(window().PBC()->isVisible());
     EXPECT_EQ(statusPanel(8).trimmed(), "Connect:3");
     EXPECT_EQ(statusPanel(9).trimmed(), "Visible:3");
     for (int address = 0; address < 32; ++address)
-        EXPECT_EQ(window().TS[std::size_t(address)]->isVisibleTo(&window()),
+        EXPECT_EQ(window().TS(address)->isVisibleTo(window().form()),
                   address == 0 || address == 5 || address == 13)
             << address;
 }
@@ -242,12 +242,12 @@ TEST_F(ConnectPanelTest, TheReadmesFirstStepsShowRunShsThreeSupplies) {
 TEST_F(ConnectPanelTest, LayoutFollowsTheWindowWhileTheGridIsOpen) {
     open();
     openGrid();
-    const QRect before = window().FGridMulti->geometry();
-    EXPECT_EQ(window().PBC->x(), multi_panel::mmToPixelsRounded(3));
+    const QRect before = window().FGridMulti()->geometry();
+    EXPECT_EQ(window().PBC()->x(), multi_panel::mmToPixelsRounded(3));
     // The grid fills the panel but for the buttons' strip at the right.
-    EXPECT_EQ(window().CmdAutoScan->x(), window().CmdOKConnect->x());
-    EXPECT_GT(window().CmdAutoScan->x(), before.right());
-    EXPECT_LT(window().CmdOKConnect->geometry().bottom(), window().PBC->height());
+    EXPECT_EQ(window().CmdAutoScan()->x(), window().CmdOKConnect()->x());
+    EXPECT_GT(window().CmdAutoScan()->x(), before.right());
+    EXPECT_LT(window().CmdOKConnect()->geometry().bottom(), window().PBC()->height());
 }
 
 } // namespace

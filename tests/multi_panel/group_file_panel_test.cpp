@@ -32,11 +32,6 @@ QByteArray golden() {
 
 class GroupFilePanelTest : public MultiPanelTest {
 protected:
-    void TearDown() override {
-        DefModule::OutputPS = {};
-        DefModule::LogTableName.clear();
-        MultiPanelTest::TearDown();
-    }
     // Supplies at 03 and 07, 03 alone in the roster; polling is stopped once the panel is open
     // so the histories hold what the test puts in them.
     void open() {
@@ -49,7 +44,7 @@ protected:
         multi->state.Supply = group_file_data::supplies();
         multi->state.SamplingInterval = group_file_data::kInterval;
         for (int i : {3, 7})
-            DefModule::OutputPS[std::size_t(i)].Selected = true;
+            multi->output.OutputPS[std::size_t(i)].Selected = true;
     }
     QString path(const QString& name) const { return folder.filePath(name); }
     static QByteArray read(const QString& file) {
@@ -102,7 +97,7 @@ TEST_F(GroupFilePanelTest, ExportWritesTheChosenSuppliesWithAForcedExtension) {
     dialogs.choosePath("");
     multi->ExportGroupLogXls();
     EXPECT_EQ(read(path("data.2007/log.xls")), "old bytes\r\n");
-    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window().form()->cursor().shape(), Qt::ArrowCursor);
 }
 
 // A supply's description the files' code page cannot hold whole is asked about once, after the
@@ -130,7 +125,7 @@ TEST_F(GroupFilePanelTest, AnExportThatWouldLoseCharactersAsksFirst) {
     EXPECT_EQ(dialogs.texts(), questions);
     EXPECT_TRUE(
         read(path("log.xls")).contains("Address:07\tLocation:Shelf\tDescription:\x80 ? ?\r\n"));
-    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window().form()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
@@ -159,13 +154,13 @@ TEST_F(GroupFilePanelTest, OpenedFileReplacesTheLiveViewUntilButton16) {
     EXPECT_EQ(supply[3].Location, "Lab, bay 2") << "the roster's location stays";
     EXPECT_EQ(multi->state.SelectedChannel, 3);
     EXPECT_EQ(multi->state.SamplingInterval, 6);
-    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "  6S");
     EXPECT_EQ(statusPanel(8), "Connect:Non ");
     EXPECT_EQ(statusPanel(9), "Visible:2 ");
     EXPECT_EQ(statusPanel(10), "View:xlsFile ");
     EXPECT_FALSE(window().button(9)->isEnabled());
     EXPECT_TRUE(window().button(16)->isEnabled());
-    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_EQ(window().CmbTable()->currentIndex(), 0);
     EXPECT_FALSE(polling());
     EXPECT_FALSE(multi->showsLiveView());
     line->clearTraffic();
@@ -253,7 +248,7 @@ TEST_F(GroupFilePanelTest, PrintingTwiceWithoutAPrinterKeepsBothPdfsAndShowsWher
 
 TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     open();
-    DefModule::LogTableName = "G1";
+    multi->output.LogTableName = "G1";
     multi->SaveGroupLog();
     multi->chooseGroupLogEntry(1);
     ASSERT_EQ(statusPanel(10), "View:Table");
@@ -268,8 +263,8 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
         OutPutFrm* dialog = multi->outputDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->clickCell(1, OutputGrid::Mark);
-        dialog->CmdOK->click();
-        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
+        dialog->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
+        ASSERT_TRUE(test_support::waitUntil([&] { return !multi->outputWaiting(); }));
     };
 
     dialogs.choosePath(""); // the export's save dialog, cancelled
@@ -281,7 +276,7 @@ TEST_F(GroupFilePanelTest, ActionsWhileAStoredLogIsShownLeavePollingOff) {
     window().button(17)->trigger();
     multi->outputDialog()->close();
     // The wait for the dialog ends, and leaves polling off.
-    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->outputWaiting(); }));
     letRun();
     EXPECT_FALSE(polling());
 

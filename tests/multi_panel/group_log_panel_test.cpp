@@ -11,11 +11,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -24,11 +30,6 @@ using multi_panel::OutputGrid;
 
 class GroupLogPanelTest : public MultiPanelTest {
 protected:
-    void TearDown() override {
-        DefModule::OutputPS = {};
-        DefModule::LogTableName.clear();
-        MultiPanelTest::TearDown();
-    }
     // Supplies at 03 and 07, both in the roster; polling is stopped once the panel is open, so
     // the histories hold what the test puts in them.
     void open() {
@@ -52,15 +53,15 @@ protected:
     }
     // Saves the histories of 3 and 7 as a log, as the dialog's wait does.
     void saveAs(const QString& name) {
-        DefModule::OutputPS = {};
-        DefModule::OutputPS[3].Selected = DefModule::OutputPS[7].Selected = true;
-        DefModule::LogTableName = name;
+        multi->output.OutputPS = {};
+        multi->output.OutputPS[3].Selected = multi->output.OutputPS[7].Selected = true;
+        multi->output.LogTableName = name;
         multi->SaveGroupLog();
     }
     QStringList listed() const {
         QStringList items;
-        for (int i = 0; i < window().CmbTable->count(); ++i)
-            items << window().CmbTable->itemText(i);
+        for (int i = 0; i < window().CmbTable()->count(); ++i)
+            items << window().CmbTable()->itemText(i);
         return items;
     }
     void choose(const QString& name) { multi->chooseGroupLogEntry(listed().indexOf(name)); }
@@ -76,6 +77,13 @@ protected:
         return rs ? rs->recordCount() : -1;
     }
     bool polling() const { return multi->TimerGETD.isActive(); }
+    template <class W> static W* control(OutPutFrm* dialog, const char* name) {
+        W* found = dialog->findChild<W*>(QLatin1String(name));
+        if (!found)
+            throw std::runtime_error(std::string("no control named ") + name);
+        return found;
+    }
+    static QPushButton* okOf(OutPutFrm* dialog) { return control<QPushButton>(dialog, "CmdOK"); }
 };
 
 TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLiveView) {
@@ -86,33 +94,37 @@ TEST_F(GroupLogPanelTest, DialogPausesPollingAndItsConfirmedSaveReturnsToTheLive
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "Save Log");
-    EXPECT_TRUE(dialog->Picture1->isVisible());
-    EXPECT_FALSE(dialog->CmdOK->isEnabled());
+    EXPECT_TRUE(control<QFrame>(dialog, "Picture1")->isVisible());
+    EXPECT_FALSE(okOf(dialog)->isEnabled());
     ASSERT_EQ(dialog->grid().rows(), 3);
     EXPECT_EQ(dialog->grid().text(1, OutputGrid::Location), "Lab");
-    // Every tick of the wait keeps polling off while the dialog is open.
-    bool polledAtATick = false;
-    const QMetaObject::Connection looking =
-        QObject::connect(&multi->TimerOI, &QTimer::timeout, [&] { polledAtATick |= polling(); });
-    letRun(&multi->TimerOI);
-    QObject::disconnect(looking);
-    EXPECT_FALSE(polledAtATick);
     EXPECT_FALSE(polling());
-    EXPECT_TRUE(multi->TimerOI.isActive());
+    // Polling stays off while the dialog is open, also when the poll timer is started again
+    // meanwhile: its tick sends nothing and stops it.
+    line->clearTraffic();
+    multi->TimerGETD.start(1);
+    letRun(&multi->TimerGETD, 1);
+    EXPECT_FALSE(polling());
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(' ').toStdString();
+    EXPECT_TRUE(multi->outputWaiting());
 
     dialog->clickCell(1, OutputGrid::Mark);
     dialog->clickCell(2, OutputGrid::Mark);
-    EXPECT_TRUE(dialog->CmdOK->isEnabled());
-    dialog->CmdOK->click(); // no name: the dialog stays
+    EXPECT_TRUE(okOf(dialog)->isEnabled());
+    okOf(dialog)->click(); // no name: the dialog stays
     EXPECT_TRUE(dialog->isVisible());
-    dialog->TextTableName->setText("G1");
-    dialog->CmdOK->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->TimerOI.isActive(); }));
-    EXPECT_TRUE(DefModule::OutputClosed);
-    EXPECT_EQ(DefModule::LogTableName, "Group_G1");
+    control<QLineEdit>(dialog, "TextTableName")->setText("G1");
+    okOf(dialog)->click();
+    // The dialog has unloaded; its OK handler ran no action.
+    EXPECT_TRUE(multi->output.OutputClosed);
+    EXPECT_FALSE(multi->output.OutputCancelled);
+    EXPECT_EQ(multi->output.LogTableName, "G1");
+    EXPECT_EQ(rowCount("Group_G1"), -1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !multi->outputWaiting(); }));
+    EXPECT_EQ(multi->output.LogTableName, "Group_G1");
     EXPECT_EQ(rowCount("Group_G1"), 7);
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "G1"}));
-    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_EQ(window().CmbTable()->currentIndex(), 0);
     EXPECT_TRUE(polling());
     EXPECT_EQ(multi->state.Supply[3].Samples[0][0], -2) << "every history starts afresh";
     EXPECT_EQ(statusPanel(10), "View:Now ");
@@ -127,23 +139,25 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     multi->TimerGETD.start();
     ASSERT_TRUE(test_support::waitUntil(
         [&] { return frames().contains("GETD07") && multi->TimerGETD.interval() > 1000; }));
-    DefModule::OutputPS[3].Selected = true;
+    multi->output.OutputPS[3].Selected = true;
     window().button(14)->trigger();
     OutPutFrm* dialog = multi->outputDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Save xls");
-    EXPECT_FALSE(dialog->Picture1->isVisible());
+    EXPECT_FALSE(control<QFrame>(dialog, "Picture1")->isVisible());
     // Asking again while it is open keeps its first captions and rows; the last mode decides.
     window().button(17)->trigger();
     EXPECT_EQ(multi->outputDialog(), dialog);
     EXPECT_EQ(dialog->windowTitle(), "Save xls");
-    EXPECT_EQ(DefModule::OutputMode, 17);
+    EXPECT_EQ(multi->output.OutputMode, 17);
     dialog->clickCell(2, OutputGrid::Mark);
     line->clearTraffic();
-    expectNothingMore(&multi->TimerOI); // no GETD while the dialog is open
+    expectNothingMore(); // no GETD while the dialog is open
     dialog->close();
-    ASSERT_TRUE(test_support::waitUntil([&] { return polling(); }));
-    EXPECT_FALSE(multi->TimerOI.isActive());
+    // Polling is back at the event loop's next turn, without a timer's delay.
+    QCoreApplication::sendPostedEvents(multi);
+    EXPECT_TRUE(polling());
+    EXPECT_FALSE(multi->outputWaiting());
     // The next pass follows at the timer's interval.
     QElapsedTimer since;
     since.start();
@@ -151,10 +165,41 @@ TEST_F(GroupLogPanelTest, DialogClosedWithoutConfirmingRunsNothingAndPollingCome
     ASSERT_TRUE(waitForFrames(2, std::chrono::milliseconds(interval + 2000)));
     EXPECT_EQ(frames(), QStringList({"GETD03", "GETD07"}));
     EXPECT_GE(since.elapsed(), interval * 9 / 10) << "a pass before the timer's interval";
-    EXPECT_TRUE(DefModule::OutputCancelled);
-    EXPECT_TRUE(DefModule::OutputPS[3].Selected);
-    EXPECT_FALSE(DefModule::OutputPS[7].Selected);
+    EXPECT_TRUE(multi->output.OutputCancelled);
+    EXPECT_TRUE(multi->output.OutputPS[3].Selected);
+    EXPECT_FALSE(multi->output.OutputPS[7].Selected);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(GroupLogPanelTest, ClosingThePanelClosesItsOutputDialogAndRunsNothing) {
+    // Closed while the dialog is open, and closed between the dialog's OK and the action.
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "open");
+        if (!multi)
+            open();
+        else
+            openMulti();
+        window().button(12)->trigger();
+        const QPointer<OutPutFrm> dialog = multi->outputDialog();
+        ASSERT_TRUE(dialog);
+        dialog->clickCell(1, OutputGrid::Mark);
+        control<QLineEdit>(dialog, "TextTableName")->setText("G1");
+        if (confirmed)
+            okOf(dialog)->click();
+        test_support::runTask(multi->unload());
+        EXPECT_FALSE(multi->isOpen());
+        EXPECT_FALSE(multi->outputWaiting());
+        ASSERT_TRUE(test_support::waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_EQ(multi->outputDialog(), nullptr);
+        letRun();
+        EXPECT_EQ(rowCount("Group_G1"), -1);
+        EXPECT_FALSE(multi->TimerGETD.isActive());
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+    }
+    // The panel opened again polls as before.
+    openMulti();
+    EXPECT_FALSE(multi->outputWaiting());
+    EXPECT_TRUE(polling());
 }
 
 TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
@@ -183,7 +228,7 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     EXPECT_FALSE(supply[12].Connect);
     EXPECT_EQ(multi->state.SelectedChannel, 3);
     EXPECT_EQ(multi->state.SamplingInterval, 6);
-    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "  6S");
     EXPECT_EQ(statusPanel(8), "Connect:Non");
     EXPECT_EQ(statusPanel(9), "Visible:2");
     EXPECT_EQ(statusPanel(10), "View:Table");
@@ -193,7 +238,7 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     // A 7 s log keeps 7 s while the list keeps its entry.
     choose("G7");
     EXPECT_EQ(multi->state.SamplingInterval, 7);
-    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "  6S");
 
     // "(Close Table)": every history starts afresh and polling resumes.
     choose("(Close Table)");
@@ -217,7 +262,7 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     EXPECT_FALSE(DefModule::Db->hasTable("Group_G1"));
     EXPECT_EQ(catalogueRows("Group_G1"), 0);
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "G7"}));
-    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_EQ(window().CmbTable()->currentIndex(), 0);
     EXPECT_TRUE(polling());
     EXPECT_EQ(statusPanel(10), "View:Now ");
 
@@ -225,8 +270,8 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     execute("INSERT INTO DescriptionT (TableName) VALUES ('Group_G9')");
     multi->FillGroupLogList();
     {
-        const QSignalBlocker quiet(window().CmbTable);
-        window().CmbTable->setCurrentIndex(listed().indexOf("G9"));
+        const QSignalBlocker quiet(window().CmbTable());
+        window().CmbTable()->setCurrentIndex(listed().indexOf("G9"));
     }
     dialogs.clearRecord();
     dialogs.answer(platform::Answer::Ok);
@@ -239,7 +284,7 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     dialogs.answer(platform::Answer::Ok);
     choose("G9");
     EXPECT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(window().CmbTable->currentIndex(), 0);
+    EXPECT_EQ(window().CmbTable()->currentIndex(), 0);
     EXPECT_TRUE(polling());
 }
 
@@ -254,7 +299,7 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     dialogs.answer(platform::Answer::No);
     saveAs("abc"); // the search ignores letter case
     EXPECT_EQ(dialogs.texts().join('|'), "Log Table already exist. Overwrte it ?");
-    EXPECT_EQ(DefModule::LogTableName, "Group_abc");
+    EXPECT_EQ(multi->output.LogTableName, "Group_abc");
     EXPECT_EQ(rowCount("Group_ABC"), 7);
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "ABC"}));
 

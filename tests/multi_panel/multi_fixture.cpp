@@ -127,5 +127,5 @@ void MultiPanelTest::expectNothingMore(QTimer* timer, int ticks) {
 }
 
 QString MultiPanelTest::statusPanel(int index) const {
-    return window().StatusPanels[std::size_t(index)]->text();
+    return window().StatusPanels(index)->text();
 }

@@ -4,6 +4,7 @@
 // a fresh folder, its COM1 pointing at an emulated supply line paced at 9600 baud.
 
 #include "multi_panel/multi_frm.h"
+#include "multi_window_controls.h"
 #include "shell/mdi_frm.h"
 #include "single_panel/main_frm.h"
 
@@ -58,7 +59,8 @@ protected:
     // letRun(), then expects no further frame.
     void expectNothingMore(QTimer* timer = nullptr, int ticks = 3);
 
-    MultiFrmWindow& window() const { return *multi->window(); }
+    // The controls of the open window, found by their names.
+    MultiWindowControls window() const { return MultiWindowControls(multi->form()); }
     QString statusPanel(int index) const;
 
     QTemporaryDir folder;

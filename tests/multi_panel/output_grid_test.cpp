@@ -11,25 +11,28 @@ using namespace multi_panel;
 class OutputGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefModule::OutputPS = {};
         for (int i : {3, 5, 7}) {
-            DefModule::OutputPS[std::size_t(i)].Connected = true;
-            DefModule::OutputPS[std::size_t(i)].Location = QString("loc %1").arg(i);
-            DefModule::OutputPS[std::size_t(i)].Description = QString("desc %1").arg(i);
+            handOver.OutputPS[std::size_t(i)].Connected = true;
+            handOver.OutputPS[std::size_t(i)].Location = QString("loc %1").arg(i);
+            handOver.OutputPS[std::size_t(i)].Description = QString("desc %1").arg(i);
         }
-        DefModule::OutputPS[20].Selected = true; // from an earlier dialog, not connected now
-        DefModule::OutputCancelled = true;
-        DefModule::LogTableName = "old";
+        handOver.OutputPS[20].Selected = true; // from an earlier dialog, not connected now
+        handOver.OutputCancelled = true;
+        handOver.LogTableName = "old";
     }
-    void TearDown() override {
-        DefModule::OutputPS = {};
-        DefModule::LogTableName.clear();
-        DefModule::OutputCancelled = DefModule::OutputClosed = false;
+    // OK as the dialog hands it over: false when the dialog stays open.
+    bool confirm(const OutputGrid& grid, int mode, const QString& name) {
+        const std::optional<OutputChoice> choice = confirmOutput(grid, mode, name);
+        if (choice)
+            handOver.take(*choice);
+        return choice.has_value();
     }
+
+    OutputHandOverState handOver;
 };
 
 TEST_F(OutputGridTest, RowsOfTheConnectedAddressesAndCaptionsByMode) {
-    const OutputGrid grid(kSaveLogMode, DefModule::OutputPS, MStr);
+    const OutputGrid grid(kSaveLogMode, handOver.OutputPS, MStr);
     ASSERT_EQ(grid.rows(), 4);
     const QString heads[] = {"Address", "Location", "Connect", "Save", "Description"};
     for (int c = 0; c < OutputGrid::kCols; ++c)
@@ -59,7 +62,7 @@ TEST_F(OutputGridTest, RowsOfTheConnectedAddressesAndCaptionsByMode) {
         EXPECT_EQ(captions.icon, c.icon);
         EXPECT_EQ(captions.namePanel, c.namePanel);
         EXPECT_EQ(captions.nameLabel, "Tabel Name:");
-        EXPECT_EQ(OutputGrid(c.mode, DefModule::OutputPS, MStr).text(0, OutputGrid::Mark), c.mark);
+        EXPECT_EQ(OutputGrid(c.mode, handOver.OutputPS, MStr).text(0, OutputGrid::Mark), c.mark);
     }
     // No connected supply: headings only, OK stays disabled.
     const OutputGrid empty(kPrintMode, {}, MStr);
@@ -68,7 +71,7 @@ TEST_F(OutputGridTest, RowsOfTheConnectedAddressesAndCaptionsByMode) {
 }
 
 TEST_F(OutputGridTest, MarksEnableOkAndClicksElsewhereChangeNothing) {
-    OutputGrid grid(kPrintMode, DefModule::OutputPS, MStr);
+    OutputGrid grid(kPrintMode, handOver.OutputPS, MStr);
     EXPECT_FALSE(grid.okEnabled());
     for (int col : {OutputGrid::Address, OutputGrid::Location, OutputGrid::Connect,
                     OutputGrid::Description}) {
@@ -89,28 +92,28 @@ TEST_F(OutputGridTest, MarksEnableOkAndClicksElsewhereChangeNothing) {
 }
 
 TEST_F(OutputGridTest, OkRewritesEverySelectionAndTakesTheNameAsTyped) {
-    OutputGrid grid(kSaveLogMode, DefModule::OutputPS, MStr);
+    OutputGrid grid(kSaveLogMode, handOver.OutputPS, MStr);
     grid.click(2, OutputGrid::Mark);
     // An empty name keeps the dialog open and changes nothing.
-    EXPECT_FALSE(confirmOutput(grid, kSaveLogMode, ""));
-    EXPECT_TRUE(DefModule::OutputCancelled);
-    EXPECT_TRUE(DefModule::OutputPS[20].Selected);
-    EXPECT_EQ(DefModule::LogTableName, "old");
+    EXPECT_FALSE(confirm(grid, kSaveLogMode, ""));
+    EXPECT_TRUE(handOver.OutputCancelled);
+    EXPECT_TRUE(handOver.OutputPS[20].Selected);
+    EXPECT_EQ(handOver.LogTableName, "old");
 
-    EXPECT_TRUE(confirmOutput(grid, kSaveLogMode, " G 1 "));
-    EXPECT_EQ(DefModule::LogTableName, " G 1 ");
-    EXPECT_FALSE(DefModule::OutputCancelled);
+    EXPECT_TRUE(confirm(grid, kSaveLogMode, " G 1 "));
+    EXPECT_EQ(handOver.LogTableName, " G 1 ");
+    EXPECT_FALSE(handOver.OutputCancelled);
     for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(DefModule::OutputPS[std::size_t(i)].Selected, i == 5) << i;
+        EXPECT_EQ(handOver.OutputPS[std::size_t(i)].Selected, i == 5) << i;
 
     // Export and print leave the name as it was.
-    DefModule::OutputCancelled = true;
+    handOver.OutputCancelled = true;
     grid.click(1, OutputGrid::Mark);
     for (int mode : {kExportMode, kPrintMode}) {
-        EXPECT_TRUE(confirmOutput(grid, mode, ""));
-        EXPECT_EQ(DefModule::LogTableName, " G 1 ");
-        EXPECT_TRUE(DefModule::OutputPS[3].Selected);
-        EXPECT_TRUE(DefModule::OutputPS[5].Selected);
+        EXPECT_TRUE(confirm(grid, mode, ""));
+        EXPECT_EQ(handOver.LogTableName, " G 1 ");
+        EXPECT_TRUE(handOver.OutputPS[3].Selected);
+        EXPECT_TRUE(handOver.OutputPS[5].Selected);
     }
 }
 

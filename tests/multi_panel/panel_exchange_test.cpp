@@ -101,25 +101,25 @@ TEST_F(ExchangeTest, ClosingEndsAWaitingExchangeAndFreesThePort) {
 
 TEST_F(ExchangeTest, ScanMarksTheAnsweringRowsOfA32RowGrid) {
     start({"00:20V/10A", "05:60V/3.3A", "13:40V/5A"});
-    std::shared_ptr<multi_panel::ConnectGrid> grid = window().connectGrid;
-    grid->setRows(1);
+    multi_panel::ConnectGrid& grid = window().connectGrid();
+    grid.setRows(1);
     for (int address = 0; address < multi_panel::kSlots; ++address) {
         const bool marked = address % 2 == 0 || address == 13;
-        grid->addRow(QString::asprintf("%02d\tplace\t%s\t%s\tnote", address, marked ? "Y" : "",
-                                       marked ? "Y" : ""));
+        grid.addRow(QString::asprintf("%02d\tplace\t%s\t%s\tnote", address, marked ? "Y" : "",
+                                      marked ? "Y" : ""));
     }
-    grid->setText(1 + 5, multi_panel::ConnectGrid::Visible, ""); // 05 answers, not visible
-    window().CmdAutoScan->click();
+    grid.setText(1 + 5, multi_panel::ConnectGrid::Visible, ""); // 05 answers, not visible
+    window().CmdAutoScan()->click();
     ASSERT_TRUE(waitUntil([&] { return frames().size() == multi_panel::kSlots; }, 15s));
-    ASSERT_TRUE(waitUntil([&] { return window().cursor().shape() == Qt::ArrowCursor; }));
+    ASSERT_TRUE(waitUntil([&] { return window().form()->cursor().shape() == Qt::ArrowCursor; }));
 
     for (int address = 0; address < multi_panel::kSlots; ++address) {
         SCOPED_TRACE(address);
         const int row = address + 1;
         const bool answers = address == 0 || address == 5 || address == 13;
-        EXPECT_EQ(grid->text(row, 2), answers ? "Y" : "");
-        EXPECT_EQ(grid->text(row, 3), answers && address != 5 ? "Y" : "");
-        EXPECT_EQ(grid->text(row, 1), "place");
+        EXPECT_EQ(grid.text(row, 2), answers ? "Y" : "");
+        EXPECT_EQ(grid.text(row, 3), answers && address != 5 ? "Y" : "");
+        EXPECT_EQ(grid.text(row, 1), "place");
     }
     EXPECT_EQ(frames().first(), "GMAX00");
     EXPECT_EQ(frames().last(), "GMAX1?");

@@ -72,11 +72,11 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
     }
 
     // The window as it opens on a fresh database.
-    MultiFrmWindow& w = window();
-    EXPECT_TRUE(w.isVisible());
+    const MultiWindowControls w = window();
+    EXPECT_TRUE(w.form()->isVisible());
     EXPECT_FALSE(frame->MnuSC_M->isEnabled());
     EXPECT_EQ(multi->state.SamplingInterval, 6);
-    EXPECT_EQ(w.CmbSample->currentText(), "  6S");
+    EXPECT_EQ(w.CmbSample()->currentText(), "  6S");
     EXPECT_EQ(multi->state.DisplayMode, 1);
     for (int b : {2, 3, 4, 6, 7, 9, 10})
         EXPECT_EQ(w.pressed(b), b == 3 || b == 7) << "button " << b;
@@ -84,14 +84,14 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
     EXPECT_EQ(statusPanel(9), "Visible:0");
     EXPECT_EQ(statusPanel(10), "View:Now");
     EXPECT_EQ(settingRows("ShowTandL"), 1);
-    EXPECT_EQ(w.LabV[0]->text(), "0.0V");
-    EXPECT_EQ(w.LabV[1]->text(), "20.0V");
-    EXPECT_EQ(w.LabC[2]->text(), "10.00A");
-    EXPECT_EQ(w.LabW[1]->text(), "100W");
-    EXPECT_EQ(w.LabT[95]->text(), "180S");
-    EXPECT_EQ(w.LabT[94]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(w.LabT[95]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_EQ(w.TP[31]->palette().color(QPalette::WindowText), QColor(0x35, 0x35, 0x35));
+    EXPECT_EQ(w.LabV(0)->text(), "0.0V");
+    EXPECT_EQ(w.LabV(1)->text(), "20.0V");
+    EXPECT_EQ(w.LabC(2)->text(), "10.00A");
+    EXPECT_EQ(w.LabW(1)->text(), "100W");
+    EXPECT_EQ(w.LabT(95)->text(), "180S");
+    EXPECT_EQ(w.LabT(94)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w.LabT(95)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(w.TP(31)->palette().color(QPalette::WindowText), QColor(0x35, 0x35, 0x35));
     EXPECT_TRUE(multi->TimerGETD.isActive());
     EXPECT_TRUE(waitUntil([&] { return frame->cursor().shape() == Qt::ArrowCursor; }))
         << "the busy pointer stays";
@@ -144,7 +144,7 @@ TEST_F(MultiPanelTest, DisplayModeComesFromSysAndIsStoredOnlyWhenItChanged) {
             execute("DELETE FROM SYS WHERE Object = 'ShowTandL'");
         requery();
         openMulti();
-        MultiFrmWindow& w = window();
+        const MultiWindowControls w = window();
         for (int b = 2; b <= 4; ++b)
             EXPECT_EQ(w.pressed(b), b == c.pressedAtOpening) << "button " << b;
         EXPECT_EQ(settingRows("ShowTandL"), 1);
@@ -199,7 +199,7 @@ TEST_F(MultiPanelTest, MultiSingleMultiInQuickSuccession) {
     openMulti();
     EXPECT_FALSE(single->isOpen());
     EXPECT_EQ(multi->state.SamplingInterval, 30);
-    EXPECT_EQ(window().CmbSample->currentText(), "30S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "30S");
     for (const multi_panel::SupplySlot& each : multi->state.Supply) {
         EXPECT_EQ(each.Samples[0][0], multi_panel::kEndOfHistory);
         EXPECT_EQ(each.Samples[1][0], multi_panel::kEndOfHistory);

@@ -59,7 +59,7 @@ protected:
     }
     void pass() { runTask(multi->TimerGETD_Timer(), 5s); }
     void choose(const QString& entry) {
-        QComboBox* list = window().CmbSample;
+        QComboBox* list = window().CmbSample();
         const int index = list->findText(entry);
         ASSERT_GE(index, 0);
         list->setCurrentIndex(index);
@@ -123,13 +123,13 @@ TEST_F(PanelPollTest, ChoosingAPeriodWhilePollingStartsAPassAtOnce) {
 
 TEST_F(PanelPollTest, TheChosenPeriodIsKeptForTheNextOpening) {
     open({"05:60V/3.3A"}, {});
-    EXPECT_EQ(window().CmbSample->currentText(), "  6S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "  6S");
     EXPECT_EQ(multi->state.SamplingInterval, 6);
     choose("30S");
     runTask(multi->unload());
     ASSERT_FALSE(multi->isOpen());
     openMulti();
-    EXPECT_EQ(window().CmbSample->currentText(), "30S");
+    EXPECT_EQ(window().CmbSample()->currentText(), "30S");
     EXPECT_EQ(multi->state.SamplingInterval, 30);
 }
 
@@ -141,7 +141,7 @@ TEST_F(PanelPollTest, APolledThumbnailShowsItsReadingAndItsTracesAtTheirHeights)
     ASSERT_FLOAT_EQ(slot(5).Samples[0][2], 12.3f);
 
     // The readout: exactly the pixels of the reading's strokes, as the shared painter draws them.
-    stroke_glyphs::StrokeDisplay* readout = window().TD[5];
+    stroke_glyphs::StrokeDisplay* readout = window().TD(5);
     const QImage shown = readout->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.save(artifactPath("thumbnail_05_readout.png"));
     QImage expected(shown.size(), QImage::Format_RGB32);
@@ -160,7 +160,7 @@ TEST_F(PanelPollTest, APolledThumbnailShowsItsReadingAndItsTracesAtTheirHeights)
 
     // The plot: three columns 0 to 12 s old at the right of a 180 s window, each trace at its
     // fraction of the height: 12.3 of 40 V, 1.23 of 10 A, 15.13 of 200 W.
-    multi_panel::PlotBox* plot = window().TP[5];
+    multi_panel::PlotBox* plot = window().TP(5);
     const QImage traces = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
     traces.save(artifactPath("thumbnail_05_plot.png"));
     const int right = traces.width() - 1;

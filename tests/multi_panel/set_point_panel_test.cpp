@@ -27,7 +27,7 @@ protected:
         keepRosterRows(14);
         openMulti();
     }
-    QLineEdit* box(int index) const { return window().TextSetVC[std::size_t(index)]; }
+    QLineEdit* box(int index) const { return window().TextSetVC(index); }
     void type(int index, const QString& text) {
         box(index)->clear();
         QTest::keyClicks(box(index), text);

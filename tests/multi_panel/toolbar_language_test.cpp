@@ -65,34 +65,34 @@ TEST_F(ToolbarTest, SeparatorsAndIndexesOutsideTheToolbarDoNothing) {
         multi->Toolbar1_ButtonClick(index);
         EXPECT_EQ(buttonStates(), before);
     }
-    EXPECT_TRUE(window().PBM->isVisibleTo(&window()));
-    EXPECT_FALSE(window().PBC->isVisibleTo(&window()));
+    EXPECT_TRUE(window().PBM()->isVisibleTo(window().form()));
+    EXPECT_FALSE(window().PBC()->isVisibleTo(window().form()));
 }
 
 TEST_F(ToolbarTest, SetUpPanelsCoverTheMatrixWhileTheirButtonIsPressed) {
-    MultiFrmWindow& w = window();
-    const auto shown = [&](QWidget* widget) { return widget->isVisibleTo(&w); };
+    const MultiWindowControls w = window();
+    const auto shown = [&](QWidget* widget) { return widget->isVisibleTo(w.form()); };
     w.button(9)->trigger();
-    EXPECT_TRUE(shown(w.PBC));
-    EXPECT_FALSE(shown(w.PBM));
-    EXPECT_FALSE(shown(w.VS1));
+    EXPECT_TRUE(shown(w.PBC()));
+    EXPECT_FALSE(shown(w.PBM()));
+    EXPECT_FALSE(shown(w.VS1()));
     w.button(9)->trigger();
-    EXPECT_FALSE(shown(w.PBC));
-    EXPECT_TRUE(shown(w.PBM));
-    EXPECT_TRUE(shown(w.VS1));
+    EXPECT_FALSE(shown(w.PBC()));
+    EXPECT_TRUE(shown(w.PBM()));
+    EXPECT_TRUE(shown(w.VS1()));
 
     // The thumbnail-size panel ticks "Scale 4:3" from SYS and hides the axis-range bar.
     for (const char* scale : {"Y", "N"}) {
         SCOPED_TRACE(scale);
         execute("UPDATE SYS SET Property = ? WHERE Object = 'Scale43'", {QString(scale)});
         w.button(10)->trigger();
-        EXPECT_TRUE(shown(w.PBT));
-        EXPECT_FALSE(shown(w.PBM));
-        EXPECT_FALSE(shown(w.Toolbar2));
-        EXPECT_EQ(w.Check1->isChecked(), QString(scale) == "Y");
+        EXPECT_TRUE(shown(w.PBT()));
+        EXPECT_FALSE(shown(w.PBM()));
+        EXPECT_FALSE(shown(w.Toolbar2()));
+        EXPECT_EQ(w.Check1()->isChecked(), QString(scale) == "Y");
         w.button(10)->trigger();
-        EXPECT_FALSE(shown(w.PBT));
-        EXPECT_TRUE(shown(w.PBM));
+        EXPECT_FALSE(shown(w.PBT()));
+        EXPECT_TRUE(shown(w.PBM()));
     }
     // Button 16 leaves a file view: disabled at opening, it is the way back to live polling.
     EXPECT_FALSE(w.button(16)->isEnabled());
@@ -108,7 +108,7 @@ TEST_F(ToolbarTest, SetUpPanelsCoverTheMatrixWhileTheirButtonIsPressed) {
 }
 
 TEST_F(ToolbarTest, EveryButtonShowsItsOwnPictureAndItsTooltip) {
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     const std::pair<int, const char*> buttons[] = {
         {2, "Show Digital"},
         {3, "Show Log"},
@@ -131,7 +131,7 @@ TEST_F(ToolbarTest, EveryButtonShowsItsOwnPictureAndItsTooltip) {
         EXPECT_EQ(action->toolTip(), tip);
         ASSERT_FALSE(action->icon().isNull());
         // The button shows its picture, not a text, and names itself by its tooltip.
-        const auto* face = qobject_cast<QToolButton*>(w.Toolbar1->widgetForAction(action));
+        const auto* face = qobject_cast<QToolButton*>(w.Toolbar1()->widgetForAction(action));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_EQ(face->accessibleName().isEmpty() ? face->text() : face->accessibleName(), tip);
@@ -148,14 +148,14 @@ TEST_F(ToolbarTest, EveryButtonShowsItsOwnPictureAndItsTooltip) {
 }
 
 TEST_F(ToolbarTest, TextsComeFromMStrAsPlainTextAndStatusPanelsKeepTheirValues) {
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     EXPECT_EQ(w.button(2)->toolTip(), "Show Digital");
     EXPECT_EQ(w.button(9)->toolTip(), "Multi Power Suppply Connect Setup");
     EXPECT_EQ(w.button(16)->toolTip(), "Colse file Log of xls type");
-    EXPECT_EQ(w.CmdAutoScan->text(), "AutoScan Connect");
-    EXPECT_EQ(w.Label1[4]->text(), "SetV:");
-    EXPECT_EQ(w.Label1[1]->text(), "Height:");
-    EXPECT_EQ(w.connectGrid->text(0, 4), "Description");
+    EXPECT_EQ(w.CmdAutoScan()->text(), "AutoScan Connect");
+    EXPECT_EQ(w.Label1(4)->text(), "SetV:");
+    EXPECT_EQ(w.Label1(1)->text(), "Height:");
+    EXPECT_EQ(w.connectGrid().text(0, 4), "Description");
 
     const MStrRecord saved = MStr;
     MStr.Show_Log = "<b>Kurve</b>";
@@ -164,15 +164,15 @@ TEST_F(ToolbarTest, TextsComeFromMStrAsPlainTextAndStatusPanelsKeepTheirValues) 
     MStr.Address = "Adresse";
     MStr.SetC = "StromS";
     MStr.Close = "Schliessen";
-    w.StatusPanels[1]->setText("Address : 7");
+    w.StatusPanels(1)->setText("Address : 7");
     DefModule::ApplyLanguageMultiFrm();
     MStr = saved;
 
     EXPECT_EQ(w.button(3)->toolTip(), shell::plainToolTip("<b>Kurve</b>"));
-    EXPECT_EQ(w.Label1[5]->text(), "StromS:");
-    EXPECT_EQ(w.CmdOKConnect->text(), "Schliessen");
-    EXPECT_EQ(w.connectGrid->text(0, 0), "Adresse");
-    EXPECT_EQ(w.connectGrid->text(0, 2), "Verbunden");
+    EXPECT_EQ(w.Label1(5)->text(), "StromS:");
+    EXPECT_EQ(w.CmdOKConnect()->text(), "Schliessen");
+    EXPECT_EQ(w.connectGrid().text(0, 0), "Adresse");
+    EXPECT_EQ(w.connectGrid().text(0, 2), "Verbunden");
     EXPECT_EQ(statusPanel(1), "Adresse : 07");
     EXPECT_EQ(statusPanel(8), "Verbunden:0");
     EXPECT_EQ(statusPanel(9), "Visible:0");

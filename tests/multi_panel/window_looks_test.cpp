@@ -32,11 +32,11 @@ protected:
         requery();
         openMulti();
         multi->TimerGETD.stop();
-        auto* sub = qobject_cast<QMdiSubWindow*>(window().parentWidget());
+        auto* sub = qobject_cast<QMdiSubWindow*>(window().form()->parentWidget());
         ASSERT_NE(sub, nullptr);
-        const QSize design = window().sizeHint(); // the design's client area
-        sub->resize(sub->size() + (design - window().size()));
-        ASSERT_EQ(window().size(), design);
+        const QSize design = window().form()->sizeHint(); // the design's client area
+        sub->resize(sub->size() + (design - window().form()->size()));
+        ASSERT_EQ(window().form()->size(), design);
     }
 
     void look(QWidget* shown, const QString& view) {
@@ -49,28 +49,28 @@ protected:
 
 TEST_F(MultiWindowLooks, EveryViewAndSetUpPanelShowsItsTextsWhole) {
     openWithThreeSupplies();
-    MultiFrmWindow& w = window();
+    const MultiWindowControls w = window();
     const struct {
         int button;
         const char* view;
     } displayModes[] = {{2, "matrix_digital"}, {3, "matrix_log"}, {4, "matrix_digital_and_log"}};
     for (const auto& mode : displayModes) {
         w.button(mode.button)->trigger();
-        look(&w, QLatin1String(mode.view));
+        look(w.form(), QLatin1String(mode.view));
     }
     w.button(6)->trigger();
-    ASSERT_TRUE(w.PBS->isVisible());
-    look(&w, QStringLiteral("enlarged"));
+    ASSERT_TRUE(w.PBS()->isVisible());
+    look(w.form(), QStringLiteral("enlarged"));
     w.button(7)->trigger();
 
     w.button(9)->trigger();
-    ASSERT_TRUE(w.PBC->isVisible());
-    look(&w, QStringLiteral("connect_setup"));
+    ASSERT_TRUE(w.PBC()->isVisible());
+    look(w.form(), QStringLiteral("connect_setup"));
     w.button(9)->trigger();
 
     w.button(10)->trigger();
-    ASSERT_TRUE(w.PBT->isVisible());
-    look(&w, QStringLiteral("thumbnail_setup"));
+    ASSERT_TRUE(w.PBT()->isVisible());
+    look(w.form(), QStringLiteral("thumbnail_setup"));
     w.button(10)->trigger();
 }
 
