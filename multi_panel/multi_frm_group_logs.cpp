@@ -7,6 +7,7 @@
 #include "platform/number_text.h"
 #include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/mdi_frm.h"
 #include "table_store/table_saving.h"
 
 #include <QAction>
@@ -37,8 +38,8 @@ void MultiFrm::FillGroupLogList() {
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItem(kCloseTable);
-    if (DefModule::Db)
-        list->addItems(multi_panel::groupLogNames(*DefModule::Db));
+    if (frame_.controlData().Db)
+        list->addItems(multi_panel::groupLogNames(*frame_.controlData().Db));
     list->setCurrentIndex(-1);
 }
 
@@ -89,9 +90,9 @@ void MultiFrm::CmbTable_Click() {
 }
 
 void MultiFrm::SaveGroupLog() {
-    if (!window_ || !DefModule::Db || DefModule::LogTableName.isEmpty())
+    if (!window_ || !frame_.controlData().Db || DefModule::LogTableName.isEmpty())
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString name = DefModule::LogTableName;
     DefModule::LogTableName = multi_panel::groupTableName(name);
     const QString fullName = DefModule::LogTableName;
@@ -131,9 +132,9 @@ void MultiFrm::SaveGroupLog() {
 }
 
 void MultiFrm::LoadGroupLog() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !frame_.controlData().Db)
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString fullName = multi_panel::groupTableName(window_->CmbTable->currentText());
     setBusyPointer(true);
     platform::db::Error error;
@@ -166,9 +167,9 @@ void MultiFrm::LoadGroupLog() {
 }
 
 void MultiFrm::DeleteGroupLog() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !frame_.controlData().Db)
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString name = window_->CmbTable->currentText();
     if (name.isEmpty() || name == kUntitled) {
         window_->button(13)->setEnabled(false);

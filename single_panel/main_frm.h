@@ -28,6 +28,9 @@
 #include <functional>
 
 class MDIFrm;
+namespace shell {
+struct ControlData;
+}
 class QAction;
 class QMdiSubWindow;
 
@@ -58,8 +61,8 @@ public:
 
     // The form-level variables, kept from one opening to the next.
     MainFrmState state;
-    // The program-wide readings of the single supply (DefModule).
-    single_panel::SupplyReadings readings() const;
+    // The readings of the single supply, kept in the state.
+    single_panel::SupplyReadings readings();
 
     // The panel's serial port, owned by its supply session.
     platform::SerialLine& Comm1() { return session_.line(); }
@@ -75,7 +78,7 @@ public:
     // The opening in progress; null while the panel is closed.
     single_panel::OpeningToken opening() const { return opening_; }
 
-    // Command exchange: one CommandFrame to the supply at DefModule.SupplyAddress through the
+    // Command exchange: one CommandFrame to the supply at state.SupplyAddress through the
     // panel's supply session, awaited characters and time-out from the call site; returns
     // whatever arrived. An exchange of a closed opening, or one started while the panel is
     // closed, sends nothing and returns an empty text. Exchanges wait for the line's turn instead
@@ -322,6 +325,7 @@ private:
     std::optional<bool> powerOnChoice() const override;
 
     MDIFrm& frame_;
+    shell::ControlData& data_;          // the frame's control database and settings
     QAction* item_;                     // "Single": the panel-open sign
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MainFrmWindow> window_;
@@ -341,7 +345,6 @@ private:
     single_panel::PollCycle poll_;
     single_panel::Connection connection_{state, readings(), *this};
     single_panel::SettingOk settingOk_{state, *this};
-    bool unloadRunning_ = false;
 
 signals:
     void unloaded(); // an unload has ended

@@ -3,7 +3,6 @@
 #include "single_panel/main_frm.h"
 
 #include "platform/detached_task.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 

@@ -54,7 +54,7 @@ protected:
     };
     std::map<QString, Stored> stored() const {
         platform::db::Error error;
-        auto rows = DefModule::Db->openQuery(
+        auto rows = frame->controlData().Db->openQuery(
             "SELECT AddressID, Location, Description, Connect, Visible FROM MultiPS", {}, &error);
         std::map<QString, Stored> roster;
         const auto text = [](const QVariant& v) { return v.isNull() ? "<null>" : v.toString(); };

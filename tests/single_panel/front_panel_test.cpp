@@ -6,7 +6,7 @@
 
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 #include "single_panel/panel_pictures.h"
@@ -97,7 +97,7 @@ TEST_F(FrontPanelTest, DisplaysShowTheSuppliesValuesInSevenSegments) {
     const QString amps = platform::formatNumber(measured.amps, "0.000");
     ASSERT_EQ(volts, "12.30");
     ASSERT_EQ(amps, "1.757");
-    EXPECT_EQ(DefModule::ReadWatt, "21.61") << "21.6111 is cut to five characters";
+    EXPECT_EQ(panel->state.ReadWatt, "21.61") << "21.6111 is cut to five characters";
 
     EXPECT_EQ(readout(w.PD, 0), volts);
     EXPECT_EQ(readout(w.PD, 1), amps);

@@ -4,7 +4,7 @@
 #include "panel_fixture.h"
 
 #include "program_tables/trend_chart_painter.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "tests/support/wait_until.h"
 
@@ -44,7 +44,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
     MainFrmState& state = panel->state;
     ASSERT_TRUE(state.Connected);
     EXPECT_TRUE(panel->TimerPVC.isOn()) << "the connection switches the sampler on";
-    ASSERT_TRUE(test_support::waitUntil([] { return DefModule::ReadCurr != "-1"; }));
+    ASSERT_TRUE(test_support::waitUntil([this] { return panel->state.ReadCurr != "-1"; }));
     EXPECT_EQ(logLength(state.LiveLog.values), 0) << "the connection emptied the log";
 
     // A 1 s interval, as the Setting tab's OK sets it.

@@ -1,6 +1,5 @@
 #include "panel_fixture.h"
 
-#include "shell/def_module.h"
 #include "shell/program_settings.h"
 
 #include "tests/support/wait_until.h"
@@ -12,7 +11,6 @@
 void PanelTest::TearDown() {
     frame.reset();
     line.reset();
-    DefModule::ReadVolt = DefModule::ReadCurr = QStringLiteral("-1");
 }
 
 void PanelTest::start(const std::vector<std::string>& supplies) {
@@ -36,7 +34,7 @@ void PanelTest::start(const std::vector<std::string>& supplies) {
     frame = std::make_unique<MDIFrm>(std::move(options));
     QString error;
     ASSERT_TRUE(frame->MDIForm_Load(&error)) << error.toStdString();
-    ASSERT_EQ(DefModule::CommPortNo, 1);
+    ASSERT_EQ(frame->controlData().CommPortNo, 1);
 }
 
 void PanelTest::openSingle() {

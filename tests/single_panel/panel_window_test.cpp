@@ -2,7 +2,7 @@
 
 #include "panel_fixture.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 
 #include <QAction>
@@ -78,7 +78,7 @@ TEST_F(PanelTest, RecaptioningKeepsTheStatusValues) {
 TEST_F(PanelTest, StoredPortThatCannotBeOpenedIsReportedOnceAndFindsNoSupply) {
     start({"00:40V/5A"});
     qputenv("COM9", QByteArray("/nonexistent/tty-for-panel-test"));
-    DefModule::CommPortNo = 9;
+    frame->controlData().CommPortNo = 9;
     dialogs.answer(platform::Answer::Ok);
     openSingle();
     qunsetenv("COM9");

@@ -4,7 +4,7 @@
 
 #include "grid_panel.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 
 #include <QAction>
@@ -235,7 +235,7 @@ TEST_F(GridPanelTest, NameListsComeFromTheCatalogueAndUntitledDetachesThePage) {
     for (const QVariantList& row :
          {QVariantList{"P_Run1", "0", QVariant()}, QVariantList{"L_Night", "3", "night"},
           QVariantList{"Group_A", "3", "GroupLog"}}) {
-        ASSERT_EQ(DefModule::Db->execute(
+        ASSERT_EQ(frame->controlData().Db->execute(
                       "INSERT INTO DescriptionT (TableName, TableType, Description) VALUES (?,?,?)",
                       row, &error),
                   1);
