@@ -1,6 +1,7 @@
 // The panel's life: opening (set-up), page switch and closing (unload).
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
@@ -69,6 +70,10 @@ MainFrm::~MainFrm() {
 
 single_panel::SupplyReadings MainFrm::readings() {
     return {state.ReadVolt, state.ReadCurr, state.ReadWatt, state.CcMode};
+}
+
+QWidget* MainFrm::openWindow() const {
+    return window_;
 }
 
 bool MainFrm::isOpen() const {

@@ -11,7 +11,6 @@
 #include "shell/panel.h"
 #include "single_panel/connection.h"
 #include "single_panel/main_frm_state.h"
-#include "single_panel/main_frm_window.h"
 #include "single_panel/panel_opening.h"
 #include "single_panel/poll_cycle.h"
 #include "single_panel/poll_host.h"
@@ -28,6 +27,12 @@
 #include <functional>
 
 class MDIFrm;
+class MainFrmWindow;
+class QLineEdit;
+namespace program_tables {
+class CellEditorBox;
+class ProgramGridView;
+} // namespace program_tables
 namespace shell {
 struct ControlData;
 }
@@ -73,8 +78,13 @@ public:
         [this] { return samplerReading(); }};
     QTimer TimerE; // the External Timed Program's step timer
 
-    // The controls of the open window; null while the panel is closed.
-    MainFrmWindow* window() const { return window_; }
+    // The open window, null while the panel is closed. Its controls are the form's own; each
+    // carries its design name as its object name ("TextSetVC(0)" for an element of an array).
+    QWidget* openWindow() const;
+    // The contents of a program grid of the open window (FGridP, FGridE or FGridM), and putting
+    // them on show after a change; while the window is closed, a grid shown nowhere.
+    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
+    void showGrid(program_tables::GridKind kind) override;
     // The opening in progress; null while the panel is closed.
     single_panel::OpeningToken opening() const { return opening_; }
 
@@ -292,8 +302,6 @@ private:
     QCoro::Task<bool> waitForLine(std::chrono::milliseconds timeout) override;
     std::function<bool()> supplyGuard() const override;
     void switchPoll(bool on) override;
-    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
-    void showGrid(program_tables::GridKind kind) override;
     void hideCellEditor(program_tables::GridKind kind) override;
     void setBusyPointer(bool busy) override;
     void setTransferButtonsEnabled(bool enabled) override;

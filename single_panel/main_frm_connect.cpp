@@ -3,6 +3,7 @@
 // remote mode.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/database.h"
 #include "platform/twips_colour.h"

@@ -2,6 +2,7 @@
 // "Log"), the sampling lamp, and the eight axis boxes that choose the chart's ranges.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/key_codes.h"
 #include "program_tables/trend_chart.h"

@@ -2,6 +2,7 @@
 // and the mouse controls of the switch and the set-value displays.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/twips_colour.h"
 #include "shell/m_str.h"

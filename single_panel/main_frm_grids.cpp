@@ -2,6 +2,7 @@
 // them, the arrow keys, the preset selectors and the validity passes.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "platform/twips_colour.h"

@@ -1,6 +1,7 @@
 // The identity fields: location and description of the supply at the chosen address.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "shell/control_data.h"

@@ -1,6 +1,7 @@
 // Re-captioning the single-supply panel from MStr (DefModule.ApplyLanguageMainFrm).
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"

@@ -1,6 +1,7 @@
 // The 400 ms poll and the controls the poll cycle reads and sets.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "shell/m_str.h"

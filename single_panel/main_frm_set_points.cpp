@@ -2,6 +2,7 @@
 // poll cycle.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "platform/entry_box_events.h"

@@ -2,6 +2,7 @@
 // that depend on them.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/database.h"
 #include "shell/control_data.h"

@@ -3,6 +3,7 @@
 // table_store/; these procedures move data between them and the controls.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "platform/printed_page_printer.h"

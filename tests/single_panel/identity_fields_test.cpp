@@ -102,7 +102,7 @@ TEST_F(IdentityFieldsTest, AWriteThatAnotherProgramHoldsOffKeepsTheRowAndIsHande
 TEST_F(PanelTest, KeyReleaseInTheLocationBoxSavesItAndTheStatusPanelShowsIt) {
     start({"00:40V/5A"});
     openSingle();
-    QLineEdit* box = panel->window()->TextLocation;
+    QLineEdit* box = PanelControls(*panel).TextLocation;
     const struct {
         QString typed;
         QString panel;

@@ -59,7 +59,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
     }
 
     // The page shown: the chart carries the traces, the status bar the live interval.
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     w.Tab1->setCurrentIndex(kDataLogPage);
     EXPECT_EQ(statusPanel(6), "Now Sampling : 1S");
     const program_tables::ChartGeometry& chart = w.PP->chart();
@@ -88,7 +88,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
 TEST_F(PanelTest, ChartShowsTheChosenLogOnTheDataLogPageOnly) {
     start({"05:60V/3.3A"}); // no supply at "00": the live log stays empty
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     MainFrmState& state = panel->state;
     // A redraw, as a sample or a loaded log asks for it, with this page and view.
     const auto show = [&](int page, int view) {
@@ -149,7 +149,7 @@ TEST_F(PanelTest, ChartShowsTheChosenLogOnTheDataLogPageOnly) {
 TEST_F(PanelTest, AxisBoxesApplyWhenPickedConfirmedOrLeft) {
     start({"00:40V/5A,v=12,i=1"});
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     const MainFrmState& state = panel->state;
     w.Tab1->setCurrentIndex(kDataLogPage);
 
@@ -226,7 +226,7 @@ TEST_F(PanelTest, ClosingSwitchesTheSamplerOffAndReopeningRestoresItsDesignInter
     EXPECT_TRUE(panel->TimerPVC.isOn());
     EXPECT_EQ(panel->TimerPVC.timerInterval(), program_tables::DataLogSampler::kDesignIntervalMs);
     EXPECT_EQ(panel->state.SamplingInterval, 3);
-    EXPECT_EQ(panel->window()->P4Lable4[7]->text(), "T.Len:");
+    EXPECT_EQ(PanelControls(*panel).P4Lable4[7]->text(), "T.Len:");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ void PanelTest::openSingle() {
 }
 
 void PanelTest::chooseAddress(int address) {
-    QComboBox* list = panel->window()->CmbAddr;
+    QComboBox* list = PanelControls(*panel).CmbAddr;
     list->setCurrentIndex(address);
     test_support::runTask(panel->CmbAddr_Click(), std::chrono::seconds(10));
 }
@@ -81,5 +81,5 @@ void PanelTest::expectNothingMore(int ticks) {
 }
 
 QString PanelTest::statusPanel(int index) const {
-    return panel->window()->StatusPanels[index]->text();
+    return PanelControls(*panel).StatusPanels[index]->text();
 }

@@ -45,7 +45,7 @@ TEST_F(PanelTest, OpeningIdentifiesTheSupplyEntersRemoteModeAndPolls) {
     // No tick sends two reads (a read of a tick counted before it may still be on its way).
     EXPECT_LE(int(frames().size()) - before, ticks + 1);
 
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     EXPECT_EQ(statusPanel(1), "Address : 00");
     EXPECT_EQ(statusPanel(4), "MaxV : 40V");
     EXPECT_EQ(statusPanel(5), "MaxC : 5A");
@@ -75,7 +75,7 @@ TEST_F(PanelTest, NoSupplyAtTheAddressShowsTheNoConnectionScreen) {
     openSingle();
     EXPECT_EQ(frames(), QStringList({"GMAX00", "GETS00"}))
         << "the due front-panel read is not sent without a supply";
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     EXPECT_EQ(statusPanel(4), "MaxV : 0V");
     EXPECT_EQ(statusPanel(5), "MaxC : 0A");
     EXPECT_EQ(statusPanel(7), "No Connection");
