@@ -244,9 +244,9 @@ void MainFrm::Tab1_Click() {
     case Page::Setting:
         break;
     }
-    // Every page but the External Timed Program's reads from and saves to the supply; the button
-    // strip stands under the three program pages, the chart-range strip under the Data Log, and
-    // the table panel under every page but Setting.
+    // The External Timed Program lives in the PC alone: no reading from or saving to the supply.
+    // The button strip stands under the three program pages, the chart-range strip under the
+    // Data Log, and the table panel under every page but Setting.
     w.CmdRS->setVisible(page != Page::ExternalTimedProgram);
     w.CmdSS->setVisible(page != Page::ExternalTimedProgram);
     w.Picture3->setVisible(page <= Page::InternalPresetMemory);
