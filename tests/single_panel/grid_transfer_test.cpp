@@ -151,8 +151,7 @@ TEST_P(RefusedSaveTest, SendsNothingAndSaysWhichRow) {
 INSTANTIATE_TEST_SUITE_P(
     , RefusedSaveTest,
     ::testing::Values(RefusedCase{"Minute120", 0,
-                                  [](PanelControls w) { w.gridP.setText(3, 3, "120"); },
-                                  "Step 3 "},
+                                  [](PanelControls w) { w.gridP.setText(3, 3, "120"); }, "Step 3 "},
                       RefusedCase{"Preset100Volts", 2,
                                   [](PanelControls w) { w.gridM.setText(1, 2, "100.0"); },
                                   "Preset 1 "},
