@@ -175,8 +175,8 @@ QCoro::Task<> MainFrm::Form_Load() {
     if (!opening->live())
         co_return;
     frame_.unsetCursor();
-    if (window_->Tab1->currentIndex() != 0)
-        window_->Tab1->setCurrentIndex(0);
+    if (currentPage() != Page::InternalTimedProgram)
+        window_->Tab1->setCurrentIndex(int(Page::InternalTimedProgram));
 }
 
 void MainFrm::applyPortNumber() {

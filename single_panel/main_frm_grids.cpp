@@ -305,11 +305,11 @@ void MainFrm::GridArrowKeyNavigate(ProgramGridView& grid, int keyCode) {
         return;
     if (wrap)
         grid.show();
-    switch (window_->Tab1->currentIndex()) {
-    case 0:
+    switch (currentPage()) {
+    case single_panel::Page::InternalTimedProgram:
         EditProgramCell();
         break;
-    case 1:
+    case single_panel::Page::ExternalTimedProgram:
         EditExternalCell();
         break;
     default:
