@@ -48,21 +48,27 @@ struct Run {
     std::optional<Clock::time_point> ended;
 };
 
+// A control of the panel's open window, by its design name.
+template <class T> T* control(const MainFrm& panel, const char* name) {
+    return panel.openWindow()->findChild<T*>(QLatin1String(name));
+}
+
 // Opens the panel, lets the first front-panel readings come in, and runs the program to its end.
 // A free function with reference parameters, so nothing it uses lives in a temporary lambda.
 QCoro::Task<> openAndRun(MDIFrm& frame, MainFrm*& panel, int cycles, Run& run) {
     co_await frame.MnuSC_S_Click();
     co_await platform::delay(milliseconds(1500));
-    MainFrmWindow& w = *panel->window();
-    w.Tab1->setCurrentIndex(1);
-    w.gridE = program_tables::ProgramGrid(program_tables::GridKind::External);
-    w.gridE.addRow({"1", "05.0", "1.00", "00", QString::number(kStepMs[0] / 1000)});
-    w.gridE.addRow({"2", "07.5", "0.50", "00", QString::number(kStepMs[1] / 1000)});
-    w.gridE.addRow({"3", "00.0", "0.00", "00", "00"});
-    w.showGrid(w.gridE, w.FGridE);
-    w.OutputCK[1]->setChecked(true);
-    w.OutputCK[2]->setChecked(false);
-    w.TextCycle[1]->setText(QString::number(cycles));
+    control<QTabWidget>(*panel, "Tab1")->setCurrentIndex(1);
+    using program_tables::GridKind;
+    program_tables::ProgramGrid& gridE = panel->tableGrid(GridKind::External);
+    gridE = program_tables::ProgramGrid(GridKind::External);
+    gridE.addRow({"1", "05.0", "1.00", "00", QString::number(kStepMs[0] / 1000)});
+    gridE.addRow({"2", "07.5", "0.50", "00", QString::number(kStepMs[1] / 1000)});
+    gridE.addRow({"3", "00.0", "0.00", "00", "00"});
+    panel->showGrid(GridKind::External);
+    control<QCheckBox>(*panel, "OutputCK(1)")->setChecked(true);
+    control<QCheckBox>(*panel, "OutputCK(2)")->setChecked(false);
+    control<QLineEdit>(*panel, "TextCycle(1)")->setText(QString::number(cycles));
     // As after an edit of the grid: the check enables Run for a valid table.
     panel->CheckExternalTable();
     QObject::connect(&panel->TimerE, &QTimer::timeout, panel, [panel, &run] {
@@ -72,7 +78,7 @@ QCoro::Task<> openAndRun(MDIFrm& frame, MainFrm*& panel, int cycles, Run& run) {
         else if (!s.ExtProgramRunning && !run.ended)
             run.ended = Clock::now();
     });
-    w.CmdRunStop->click();
+    control<QPushButton>(*panel, "CmdRunStop")->click();
     while (panel->state.ExtProgramRunning)
         co_await platform::delay(milliseconds(50));
     // exit(), not quit(): quit() asks the shown frame to close, which runs its closing steps.

@@ -26,7 +26,6 @@
 #include "multi_panel/poll_rules.h"
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "shell/def_module.h"
 #include "shell/mdi_frm.h"
 
 #include <QAction>

@@ -11,7 +11,6 @@
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
 #include "shell/control_database.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/mdi_frm.h"
 
@@ -48,8 +47,7 @@ supply_session::SessionOptions sessionOptions() {
 }
 
 // The Property of a SYS row, positioned on it; nothing when the row is missing.
-std::optional<QString> settingText(const QString& object) {
-    platform::db::Recordset* sys = DefModule::RsSys.get();
+std::optional<QString> settingText(platform::db::Recordset* sys, const QString& object) {
     if (!sys || !sys->findFirst(QStringLiteral("Object"), object))
         return std::nullopt;
     return sys->value(QStringLiteral("Property")).toString();
@@ -195,33 +193,33 @@ void MultiFrm::sizeFirstThumbnail() {
     using multi_panel::mmGeometry;
     using multi_panel::setMmSize;
     MultiFrmWindow& w = *window_;
-    const double width = DefModule::ThumbnailW;
-    setMmSize(w.TP[0], {width, DefModule::ThumbnailH});
+    const double width = frame_.controlData().ThumbnailW;
+    setMmSize(w.TP[0], {width, frame_.controlData().ThumbnailH});
     setMmSize(w.TD[0], {width, mmGeometry(w.TD[0]).height()});
     setMmSize(w.TS[0], {width + 30, mmGeometry(w.TS[0]).height()});
 }
 
 void MultiFrm::readDisplayMode() {
-    if (const auto stored = settingText(kShowTandL)) {
+    if (const auto stored = settingText(frame_.controlData().RsSys.get(), kShowTandL)) {
         state.DisplayMode = platform::roundToInt16(platform::leadingNumber(*stored));
         return;
     }
     state.DisplayMode = 1;
-    if (!DefModule::RsSys)
+    if (!frame_.controlData().RsSys)
         return;
     platform::db::Error error;
-    if (shell::storeSetting(*DefModule::RsSys, kShowTandL, QStringLiteral("1"),
+    if (shell::storeSetting(*frame_.controlData().RsSys, kShowTandL, QStringLiteral("1"),
                             shell::IfMissing::Add, &error) == shell::StoreResult::Failed &&
         !platform::tellSharingFailure(window_, error))
         qWarning("MultiFrm.Form_Load: %s", qUtf8Printable(error.message));
 }
 
 void MultiFrm::applyStoredPort() {
-    const auto stored = settingText(kCommPort);
+    const auto stored = settingText(frame_.controlData().RsSys.get(), kCommPort);
     // Without the row the port is the one of this run (COM1 unless the COM-port dialog chose
     // another), opened by the first exchange.
-    const int port =
-        stored ? platform::roundToInt16(platform::leadingNumber(*stored)) : DefModule::CommPortNo;
+    const int port = stored ? platform::roundToInt16(platform::leadingNumber(*stored))
+                            : frame_.controlData().CommPortNo;
     QString error;
     if (Comm1.isOpen())
         Comm1.close();
@@ -299,12 +297,13 @@ void MultiFrm::Form_Unload() {
 }
 
 void MultiFrm::storeDisplayMode() {
-    const auto stored = settingText(kShowTandL);
+    const auto stored = settingText(frame_.controlData().RsSys.get(), kShowTandL);
     if (!stored || platform::leadingNumber(*stored) == state.DisplayMode)
         return;
     platform::db::Error error;
-    if (shell::storeSetting(*DefModule::RsSys, kShowTandL, QString::number(state.DisplayMode),
-                            shell::IfMissing::Skip, &error) == shell::StoreResult::Failed &&
+    if (shell::storeSetting(*frame_.controlData().RsSys, kShowTandL,
+                            QString::number(state.DisplayMode), shell::IfMissing::Skip,
+                            &error) == shell::StoreResult::Failed &&
         !platform::tellSharingFailure(window_, error))
         qWarning("MultiFrm.Form_Unload: %s", qUtf8Printable(error.message));
 }

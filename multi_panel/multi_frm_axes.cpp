@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/key_codes.h"
 #include "platform/number_text.h"
-#include "shell/def_module.h"
+#include "shell/mdi_frm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +166,7 @@ void MultiFrm::axisBoxEvent(int box, int event) {
 
         // Stored for the selected slot and its row, or for every slot and row while "All SP" is
         // ticked; without a row for the selected address nothing is stored.
-        platform::db::Recordset* roster = DefModule::RsMultiPS.get();
+        platform::db::Recordset* roster = frame_.controlData().RsMultiPS.get();
         const int selected = std::clamp<int>(state.SelectedChannel, 0, multi_panel::kSlots - 1);
         platform::db::Error shared;
         const auto store = [&](int slot) {
@@ -392,7 +392,7 @@ void MultiFrm::CheckAll_Click() {
                                    platform::roundHalfEven(value(w.LabST[2])));
     if (!w.CheckAll->isChecked())
         return;
-    platform::db::Recordset* roster = DefModule::RsMultiPS.get();
+    platform::db::Recordset* roster = frame_.controlData().RsMultiPS.get();
     if (!roster)
         return;
     // Every supply takes the four ranges; nothing is redrawn until the next redraw.

@@ -12,8 +12,8 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/mdi_frm.h"
 
 #include <QAction>
 #include <QFrame>
@@ -55,10 +55,10 @@ void MultiFrm::connectConnectPanel() {
 }
 
 void MultiFrm::FillConnectGrid() {
-    if (!window_ || !DefModule::RsMultiPS)
+    if (!window_ || !frame_.controlData().RsMultiPS)
         return;
     const MStrRecord& t = MStr;
-    multi_panel::fillConnectGrid(*window_->connectGrid, *DefModule::RsMultiPS,
+    multi_panel::fillConnectGrid(*window_->connectGrid, *frame_.controlData().RsMultiPS,
                                  {t.Address, t.Location, t.Connect, t.Visible, t.Description});
     PaintConnectGrid();
 }
@@ -148,10 +148,10 @@ void MultiFrm::TextP_KeyUp(int KeyCode) {
         w.TextP->setText(text);
     w.connectGrid->setText(row, col, text);
     w.FGridMulti->refreshCell(row, col);
-    if (!DefModule::RsMultiPS)
+    if (!frame_.controlData().RsMultiPS)
         return;
     platform::db::Error error;
-    if (!multi_panel::storeEditedText(*DefModule::RsMultiPS,
+    if (!multi_panel::storeEditedText(*frame_.controlData().RsMultiPS,
                                       w.connectGrid->text(row, ConnectGrid::Address), col, text,
                                       &error))
         platform::dialogs().message(window_, error.message, QString());
@@ -181,16 +181,16 @@ void MultiFrm::CmdOKConnect_Click() {
             (pixelsToMm(w.Picture1->width()) - pixelsToMm(w.PBM->width())) / 2 - 0.5;
         w.PBM->move(multi_panel::mmToPixelsRounded(left), w.PBM->y());
     }
-    if (!DefModule::RsMultiPS)
+    if (!frame_.controlData().RsMultiPS)
         return;
     platform::db::Error error;
-    if (!multi_panel::storeConnectMarks(*w.connectGrid, *DefModule::RsMultiPS, &error))
+    if (!multi_panel::storeConnectMarks(*w.connectGrid, *frame_.controlData().RsMultiPS, &error))
         platform::dialogs().message(window_, error.message, QString());
     if (!window_)
         return;
 
     const multi_panel::RosterFlags flags =
-        multi_panel::reloadRosterFlags(*DefModule::RsMultiPS, state.Supply);
+        multi_panel::reloadRosterFlags(*frame_.controlData().RsMultiPS, state.Supply);
     state.ConnectedCount = flags.connected;
     state.VisibleCount = flags.visible;
     if (flags.firstVisible)

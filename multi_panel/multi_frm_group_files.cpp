@@ -7,7 +7,6 @@
 #include "multi_panel/multi_frm_window.h"
 #include "platform/dialogs.h"
 #include "platform/printed_page_printer.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/printouts.h"
 #include "shell/program_settings.h"

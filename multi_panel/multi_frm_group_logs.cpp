@@ -6,8 +6,8 @@
 #include "multi_panel/multi_frm_window.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/mdi_frm.h"
 #include "table_store/table_saving.h"
 
 #include <QAction>
@@ -38,8 +38,8 @@ void MultiFrm::FillGroupLogList() {
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItem(kCloseTable);
-    if (DefModule::Db)
-        list->addItems(multi_panel::groupLogNames(*DefModule::Db));
+    if (frame_.controlData().Db)
+        list->addItems(multi_panel::groupLogNames(*frame_.controlData().Db));
     list->setCurrentIndex(-1);
 }
 
@@ -90,9 +90,9 @@ void MultiFrm::CmbTable_Click() {
 }
 
 void MultiFrm::SaveGroupLog() {
-    if (!window_ || !DefModule::Db || output.LogTableName.isEmpty())
+    if (!window_ || !frame_.controlData().Db || output.LogTableName.isEmpty())
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString name = output.LogTableName;
     output.LogTableName = multi_panel::groupTableName(name);
     const QString fullName = output.LogTableName;
@@ -130,9 +130,9 @@ void MultiFrm::SaveGroupLog() {
 }
 
 void MultiFrm::LoadGroupLog() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !frame_.controlData().Db)
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString fullName = multi_panel::groupTableName(window_->CmbTable->currentText());
     setBusyPointer(true);
     platform::db::Error error;
@@ -165,9 +165,9 @@ void MultiFrm::LoadGroupLog() {
 }
 
 void MultiFrm::DeleteGroupLog() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !frame_.controlData().Db)
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *frame_.controlData().Db;
     const QString name = window_->CmbTable->currentText();
     if (name.isEmpty() || name == kUntitled) {
         window_->button(13)->setEnabled(false);

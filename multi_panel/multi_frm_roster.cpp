@@ -5,14 +5,14 @@
 #include "multi_panel/connect_scan.h"
 #include "multi_panel/multi_frm_window.h"
 #include "multi_panel/roster_load.h"
-#include "shell/def_module.h"
+#include "shell/mdi_frm.h"
 
 #include <QLabel>
 
 QCoro::Task<> MultiFrm::LoadSupplyRoster() {
-    if (!opening_ || !DefModule::RsMultiPS)
+    if (!opening_ || !frame_.controlData().RsMultiPS)
         co_return;
-    co_await multi_panel::loadSupplyRoster(*this, state, *DefModule::RsMultiPS, opening_);
+    co_await multi_panel::loadSupplyRoster(*this, state, *frame_.controlData().RsMultiPS, opening_);
 }
 
 QCoro::Task<> MultiFrm::CmdAutoScan_Click() {

@@ -8,25 +8,15 @@
 #include "platform/control_events.h"
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
+#include "platform/entry_box_events.h"
 #include "platform/key_codes.h"
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
 #include "shell/m_str.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
-
-void setTextColour(QLineEdit* box, std::uint32_t colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, platform::colourFromValue(colour));
-    box->setPalette(palette);
-}
-
-bool isEnter(const QEvent* event) {
-    return platform::isEnterKey(static_cast<const QKeyEvent*>(event)->key());
-}
 
 // The exchange of one set-point; its reply is not examined.
 QCoro::Task<> sendSetPoint(MultiFrm& form, QString address, protocol::Request request,
@@ -40,37 +30,13 @@ void MultiFrm::connectSetPoints() {
     MultiFrmWindow& w = *window_;
     auto* events = platform::ControlEvents::forWindow(this, window_);
     for (int i = 0; i < 2; ++i) {
-        QLineEdit* box = w.TextSetVC[std::size_t(i)];
-        box->setMouseTracking(true);
-        events->watch(box, [this, i](QEvent* event) {
-            // Another window or a message box taking the keyboard is no move inside the form.
-            if (platform::focusMovedByWindowActivation(event))
-                return false;
-            switch (event->type()) {
-            case QEvent::FocusIn:
-                TextSetVC_GotFocus(i);
-                break;
-            case QEvent::FocusOut:
-                TextSetVC_LostFocus(i);
-                break;
-            case QEvent::KeyPress:
-                if (isEnter(event)) {
-                    TextSetVC_KeyPress(i, platform::kKeyEnter);
-                    return true; // a line box has no use for Enter
-                }
-                break;
-            case QEvent::KeyRelease:
-                TextSetVC_KeyUp(i);
-                break;
-            case QEvent::MouseMove:
-            case QEvent::Enter:
-                TextSetVC_MouseMove(i);
-                break;
-            default:
-                break;
-            }
-            return false;
-        });
+        platform::watchEntryBox(
+            *events, w.TextSetVC[std::size_t(i)],
+            {.gotFocus = [this, i] { TextSetVC_GotFocus(i); },
+             .lostFocus = [this, i] { TextSetVC_LostFocus(i); },
+             .enterPressed = [this, i] { TextSetVC_KeyPress(i, platform::kKeyEnter); },
+             .keyUp = [this, i] { TextSetVC_KeyUp(i); },
+             .mouseMove = [this, i] { TextSetVC_MouseMove(i); }});
     }
 }
 
@@ -117,7 +83,7 @@ void MultiFrm::TextSetVC_KeyUp(int Index) {
     const std::uint32_t colour = multi_panel::liveSetPointColour(
         w.TextSetVC[0]->text(), w.TextSetVC[1]->text(), limitsOf(state));
     for (QLineEdit* box : w.TextSetVC)
-        setTextColour(box, colour);
+        platform::setTextColour(box, platform::colourFromValue(colour));
 }
 
 void MultiFrm::TextSetVC_LostFocus(int Index) {
@@ -135,7 +101,7 @@ void MultiFrm::TextSetVC_LostFocus(int Index) {
         box = window_->TextSetVC[std::size_t(Index)];
     }
     box->setText(outcome.text);
-    setTextColour(box, outcome.colour);
+    platform::setTextColour(box, platform::colourFromValue(outcome.colour));
 }
 
 void MultiFrm::TextSetVC_GotFocus(int Index) {

@@ -13,7 +13,7 @@
 #include "platform/fitted_text.h"
 #include "platform/number_text.h"
 #include "shell/control_database.h"
-#include "shell/def_module.h"
+#include "shell/mdi_frm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -30,17 +30,16 @@ namespace {
 using multi_panel::ThumbSize;
 
 // The Property of a SYS row; nothing when the row is missing.
-std::optional<QString> sysProperty(const QString& object) {
-    platform::db::Recordset* sys = DefModule::RsSys.get();
+std::optional<QString> sysProperty(platform::db::Recordset* sys, const QString& object) {
     if (!sys || !sys->findFirst(QStringLiteral("Object"), object))
         return std::nullopt;
     return sys->value(QStringLiteral("Property")).toString();
 }
 
-bool storeSysProperty(const QString& object, const QString& property, platform::db::Error* error) {
-    if (!DefModule::RsSys ||
-        shell::storeSetting(*DefModule::RsSys, object, property, shell::IfMissing::Skip, error) !=
-            shell::StoreResult::Stored) {
+bool storeSysProperty(platform::db::Recordset* sys, const QString& object, const QString& property,
+                      platform::db::Error* error) {
+    if (!sys || shell::storeSetting(*sys, object, property, shell::IfMissing::Skip, error) !=
+                    shell::StoreResult::Stored) {
         qWarning("MultiFrm.CmdOK_Click: %s not stored: %s", qUtf8Printable(object),
                  qUtf8Printable(error->message));
         return false;
@@ -90,8 +89,8 @@ void MultiFrm::LayoutThumbSetupPanel() {
         w.SliderH->setMaximum(std::max(*l.maximumH, w.SliderH->minimum()));
         w.SliderV->setMaximum(std::max(*l.maximumV, w.SliderV->minimum()));
     }
-    setSliders(w, {platform::roundHalfEvenInt(DefModule::ThumbnailW),
-                   platform::roundHalfEvenInt(DefModule::ThumbnailH)});
+    setSliders(w, {platform::roundHalfEvenInt(frame_.controlData().ThumbnailW),
+                   platform::roundHalfEvenInt(frame_.controlData().ThumbnailH)});
     const QRectF tool = mmGeometry(w.PTool);
     setMmGeometry(w.PTool, {*l.pToolLeft, tool.top(), tool.width(), *l.pToolHeight});
     moveMm(w.CmdOK, {mmGeometry(w.CmdOK).left(), *l.cmdOKTop});
@@ -155,25 +154,28 @@ void MultiFrm::CmdOK_Click() {
     const QString scale = QStringLiteral("Scale43");
     // Only the rows that exist and hold another value are written; a missing row is never made,
     // and its size is then neither stored nor applied.
-    const ThumbSizeStore store = thumbSizeStore(sysProperty(width), sysProperty(height),
-                                                sysProperty(scale), size, w.Check1->isChecked());
+    shell::ControlData& data = frame_.controlData();
+    platform::db::Recordset* sys = data.RsSys.get();
+    const ThumbSizeStore store =
+        thumbSizeStore(sysProperty(sys, width), sysProperty(sys, height), sysProperty(sys, scale),
+                       size, w.Check1->isChecked());
     // After a failure that another program caused, the rest would only wait for it again.
     platform::db::Error error;
-    if (store.ThumbnailW && storeSysProperty(width, *store.ThumbnailW, &error))
-        DefModule::ThumbnailW = float(size.H);
+    if (store.ThumbnailW && storeSysProperty(sys, width, *store.ThumbnailW, &error))
+        data.ThumbnailW = float(size.H);
     if (!error.fromSharing() && store.ThumbnailH &&
-        storeSysProperty(height, *store.ThumbnailH, &error))
-        DefModule::ThumbnailH = float(size.V);
+        storeSysProperty(sys, height, *store.ThumbnailH, &error))
+        data.ThumbnailH = float(size.V);
     if (!error.fromSharing() && store.Scale43)
-        storeSysProperty(scale, *store.Scale43, &error);
+        storeSysProperty(sys, scale, *store.Scale43, &error);
     platform::tellSharingFailure(window_, error);
     if (!window_)
         return;
 
     const QRectF plot = mmGeometry(w.TP[0]);
-    if (thumbnailsTakeSize(float(plot.width()), float(plot.height()), DefModule::ThumbnailW,
-                           DefModule::ThumbnailH)) {
-        const double W = DefModule::ThumbnailW, H = DefModule::ThumbnailH;
+    if (thumbnailsTakeSize(float(plot.width()), float(plot.height()), data.ThumbnailW,
+                           data.ThumbnailH)) {
+        const double W = data.ThumbnailW, H = data.ThumbnailH;
         const double readoutHeight = mmGeometry(w.TD[0]).height();
         for (int i = 0; i < kSlots; ++i) {
             const auto s = std::size_t(i);

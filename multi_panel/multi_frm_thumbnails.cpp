@@ -8,7 +8,7 @@
 #include "multi_panel/plot_box.h"
 #include "multi_panel/trend_plots.h"
 #include "multi_panel/view_geometry.h"
-#include "shell/def_module.h"
+#include "shell/mdi_frm.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,8 +35,8 @@ void MultiFrm::LayoutThumbnails() {
     before.labWLeft = mmGeometry(w.LabW[0]).left();
     before.timeLabelTop = mmGeometry(w.LabT[0]).top();
     const auto layout =
-        layoutThumbnails(state.DisplayMode, DefModule::ThumbnailW, DefModule::ThumbnailH, before,
-                         mmGeometry(w.LabT[0]).width());
+        layoutThumbnails(state.DisplayMode, frame_.controlData().ThumbnailW,
+                         frame_.controlData().ThumbnailH, before, mmGeometry(w.LabT[0]).width());
     if (!layout)
         return;
     for (int i = 0; i < kSlots; ++i) {

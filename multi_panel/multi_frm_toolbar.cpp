@@ -3,7 +3,7 @@
 #include "multi_panel/multi_frm.h"
 
 #include "multi_panel/multi_frm_window.h"
-#include "shell/def_module.h"
+#include "shell/mdi_frm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,10 +57,11 @@ void MultiFrm::Toolbar1_ButtonClick(int Button) {
                 panel->hide();
             w.Toolbar2->hide();
             ApplyViewMode();
-            if (DefModule::RsSys &&
-                DefModule::RsSys->findFirst(QStringLiteral("Object"), QStringLiteral("Scale43")))
-                w.Check1->setChecked(DefModule::RsSys->value(QStringLiteral("Property")) ==
-                                     QStringLiteral("Y"));
+            if (frame_.controlData().RsSys &&
+                frame_.controlData().RsSys->findFirst(QStringLiteral("Object"),
+                                                      QStringLiteral("Scale43")))
+                w.Check1->setChecked(frame_.controlData().RsSys->value(
+                                         QStringLiteral("Property")) == QStringLiteral("Y"));
             LayoutThumbSetupPanel();
             w.PBT->show();
         } else {

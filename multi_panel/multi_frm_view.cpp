@@ -11,8 +11,8 @@
 #include "multi_panel/view_geometry.h"
 #include "platform/database.h"
 #include "platform/number_text.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
+#include "shell/mdi_frm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,8 +32,7 @@ void setBackground(QWidget* control, const QColor& colour) {
 }
 
 // The MultiPS row of an address, found with the address as a bound value; nothing without one.
-std::optional<multi_panel::RosterRow> rosterRowOf(int address) {
-    platform::db::Recordset* roster = DefModule::RsMultiPS.get();
+std::optional<multi_panel::RosterRow> rosterRowOf(platform::db::Recordset* roster, int address) {
     if (!roster ||
         !roster->findFirst(QStringLiteral("AddressID"), QString::asprintf("%02d", address)))
         return std::nullopt;
@@ -87,7 +86,8 @@ void MultiFrm::ApplyViewMode() {
             setMmGeometry(w.TPS, *v.tps);
         for (int j = 0; j < 3; ++j)
             w.LabST[std::size_t(j)]->setText(w.LabT[std::size_t(3 * s + j)]->text());
-        const EnlargedTexts texts = enlargedTexts(slot, rosterRowOf(s));
+        const EnlargedTexts texts =
+            enlargedTexts(slot, rosterRowOf(frame_.controlData().RsMultiPS.get(), s));
         // Written without running the boxes' handlers.
         for (int k = 0; k < kAxisCombos; ++k)
             if (const auto& text = texts.combos[std::size_t(k)])

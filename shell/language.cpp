@@ -1,7 +1,6 @@
 #include "shell/language.h"
 
 #include "shell/control_database.h"
-#include "shell/def_module.h"
 #include "shell/language_file.h"
 #include "shell/mdi_frm.h"
 #include "shell/panel_recaption.h"
@@ -66,13 +65,14 @@ bool LoadLanguage(int Index, QString* error) {
             ApplyLanguageMultiFrm();
     }
 
-    if (!RsSys) {
+    platform::db::Recordset* sys = frame ? frame->controlData().RsSys.get() : nullptr;
+    if (!sys) {
         if (error)
             *error = QObject::tr("The control database is not open.");
         return false;
     }
     platform::db::Error dbError;
-    if (shell::storeSetting(*RsSys, QStringLiteral("Language"), QString::number(Index),
+    if (shell::storeSetting(*sys, QStringLiteral("Language"), QString::number(Index),
                             shell::IfMissing::Add, &dbError) == shell::StoreResult::Failed) {
         if (error)
             *error = dbError.message;

@@ -2,7 +2,6 @@
 
 #include "platform/detached_task.h"
 #include "shell/control_database.h"
-#include "shell/def_module.h"
 #include "shell/empty_panel.h"
 #include "shell/language.h"
 #include "shell/program_settings.h"
@@ -48,7 +47,7 @@ MDIFrm::~MDIFrm() {
         currentFrame = nullptr;
     single_.reset();
     multi_.reset();
-    DefModule::closeDatabase();
+    data_.close();
 }
 
 MDIFrm* MDIFrm::instance() {
@@ -103,28 +102,27 @@ bool MDIFrm::MDIForm_Load(QString* error) {
 
     // 2. Open the database, or create it.
     platform::db::Error dbError;
-    DefModule::Db =
-        shell::openControlDatabase(settings.folder, settings.databasePassword, &dbError);
-    if (!DefModule::Db)
+    data_.Db = shell::openControlDatabase(settings.folder, settings.databasePassword, &dbError);
+    if (!data_.Db)
         return fail(dbError.message);
 
     // 3. Create the base tables it lacks. A table that cannot be created stays missing; for SYS
     // and MultiPS the next step then fails, and the creation's error explains why.
     QStringList creationErrors;
-    shell::ensureBaseTables(*DefModule::Db, &creationErrors);
+    shell::ensureBaseTables(*data_.Db, &creationErrors);
 
     // 4. The recordsets every window shares.
-    DefModule::RsSys = DefModule::Db->openTable(QStringLiteral("SYS"), &dbError);
-    if (DefModule::RsSys)
-        DefModule::RsMultiPS = DefModule::Db->openTable(QStringLiteral("MultiPS"), &dbError);
-    if (!DefModule::RsSys || !DefModule::RsMultiPS)
+    data_.RsSys = data_.Db->openTable(QStringLiteral("SYS"), &dbError);
+    if (data_.RsSys)
+        data_.RsMultiPS = data_.Db->openTable(QStringLiteral("MultiPS"), &dbError);
+    if (!data_.RsSys || !data_.RsMultiPS)
         return fail(QStringList(creationErrors << dbError.message).join(QStringLiteral("; ")));
 
     // 5. The settings.
-    const shell::StartSettings start = shell::readStartSettings(*DefModule::RsSys);
-    DefModule::CommPortNo = start.commPortNo;
-    DefModule::ThumbnailW = start.thumbnailW;
-    DefModule::ThumbnailH = start.thumbnailH;
+    const shell::StartSettings start = shell::readStartSettings(*data_.RsSys);
+    data_.CommPortNo = start.commPortNo;
+    data_.ThumbnailW = start.thumbnailW;
+    data_.ThumbnailH = start.thumbnailH;
 
     // 6. The texts.
     QString languageError;
@@ -144,11 +142,11 @@ bool MDIFrm::setUpLanguage(QString* error) {
     // The stored language; a missing row is added with English, a value that is not a number
     // gives English for this run.
     int index = 0;
-    if (auto stored = shell::settingNumber(*DefModule::RsSys, QStringLiteral("Language"))) {
+    if (auto stored = shell::settingNumber(*data_.RsSys, QStringLiteral("Language"))) {
         index = platform::roundToInt16(*stored);
-    } else if (!DefModule::RsSys->findFirst(QStringLiteral("Object"), QStringLiteral("Language"))) {
+    } else if (!data_.RsSys->findFirst(QStringLiteral("Object"), QStringLiteral("Language"))) {
         platform::db::Error dbError;
-        if (shell::storeSetting(*DefModule::RsSys, QStringLiteral("Language"), QStringLiteral("0"),
+        if (shell::storeSetting(*data_.RsSys, QStringLiteral("Language"), QStringLiteral("0"),
                                 shell::IfMissing::Add, &dbError) == shell::StoreResult::Failed) {
             if (error)
                 *error = dbError.message;

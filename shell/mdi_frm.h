@@ -4,6 +4,7 @@
 // multi-supply panel, the COM-port dialog and the end of the program. See panel.h for how the
 // panels plug in and for the panel-open sign.
 
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/panel.h"
 
@@ -56,6 +57,8 @@ public:
     shell::Panel* singlePanel() const { return single_.get(); } // null until first opened
     shell::Panel* multiPanel() const { return multi_.get(); }
     SetCommFrm* setCommFrm() const; // null while closed
+    // The control database and the settings of this run, for every window the frame opens.
+    shell::ControlData& controlData() { return data_; }
 
     // The six captions a language load sets, and the Language items' check marks.
     MenuCaptions menuCaptions() const;
@@ -91,6 +94,7 @@ private:
     void report(const QString& text);
 
     Options options_;
+    shell::ControlData data_; // outlives the panels: they are released first
     QMdiArea* mdiArea_ = nullptr;
     std::unique_ptr<shell::Panel> single_;
     std::unique_ptr<shell::Panel> multi_;

@@ -4,6 +4,7 @@
 #include "shell/mdi_frm.h"
 
 #include "platform/detached_task.h"
+#include "platform/scope_guard.h"
 #include "shell/language.h"
 #include "shell/set_comm_frm.h"
 
@@ -46,6 +47,14 @@ QCoro::Task<> MDIFrm::switchTo(Which which) {
     if (closing_)
         co_return;
     switching_ = true;
+    // However the switch ends (an exception included), the next one may go ahead; a frame
+    // destroyed meanwhile is not touched.
+    platform::ScopeExit endSwitch([this, self] {
+        if (!self)
+            return;
+        switching_ = false;
+        emit switchFinished();
+    });
 
     // 1. Close the other panel; its closing steps enable its item again.
     if (shell::Panel* other = which == Which::Single ? multi_.get() : single_.get())
@@ -59,18 +68,12 @@ QCoro::Task<> MDIFrm::switchTo(Which which) {
     QAction* item = panelItem(which);
     item->setEnabled(false);
     // 4. Show the panel: its load step starts here; the next switch may go ahead meanwhile.
-    auto endSwitch = [this] {
-        if (!switching_)
-            return;
-        switching_ = false;
-        emit switchFinished();
-    };
     shell::Panel* target = nullptr;
     QString failure;
     try {
         target = &panel(which);
         QCoro::Task<> shown = target->show();
-        endSwitch();
+        endSwitch.runNow();
         co_await std::move(shown);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -79,7 +82,7 @@ QCoro::Task<> MDIFrm::switchTo(Which which) {
     }
     if (!self)
         co_return;
-    endSwitch();
+    endSwitch.runNow();
     if (failure.isEmpty())
         co_return;
     // A panel that did not open must not leave its item disabled: that would lock it (and the
@@ -105,7 +108,7 @@ void MDIFrm::MnuSet_Comm_Click() {
         mdiArea_->setActiveSubWindow(setCommWindow_);
         return;
     }
-    auto* dialog = new SetCommFrm;
+    auto* dialog = new SetCommFrm(data_);
     setCommWindow_ = mdiArea_->addSubWindow(dialog);
     setCommWindow_->setAttribute(Qt::WA_DeleteOnClose);
     dialog->Form_Load();

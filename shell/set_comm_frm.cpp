@@ -1,7 +1,7 @@
 #include "shell/set_comm_frm.h"
 
+#include "shell/control_data.h"
 #include "shell/control_database.h"
-#include "shell/def_module.h"
 
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
@@ -47,7 +47,7 @@ QString parityName(QChar letter) {
 
 } // namespace
 
-SetCommFrm::SetCommFrm(QWidget* parent) : QWidget(parent) {
+SetCommFrm::SetCommFrm(shell::ControlData& data, QWidget* parent) : QWidget(parent), data_(data) {
     setWindowTitle(QStringLiteral("Comm Port Setup"));
 
     Label1 = new QLabel(QStringLiteral("Port :"));
@@ -107,7 +107,7 @@ void SetCommFrm::Form_Load() {
 
 void SetCommFrm::LoadPropertySettings() {
     // A port outside 1-16 selects nothing.
-    const int port = DefModule::CommPortNo;
+    const int port = data_.CommPortNo;
     CboPort->setCurrentIndex(port >= 1 && port <= kPorts ? port - 1 : -1);
 
     // The settings text is read from its end: the speed is all but its last six characters.
@@ -132,13 +132,12 @@ void SetCommFrm::CmdDefault_Click() {
 void SetCommFrm::CmdOK_Click() {
     // The number behind "COM".
     const int port = static_cast<int>(platform::leadingNumber(CboPort->currentText().mid(3)));
-    if (port >= 1 && port <= kPorts && port != DefModule::CommPortNo) {
+    if (port >= 1 && port <= kPorts && port != data_.CommPortNo) {
         platform::db::Error error;
         const shell::StoreResult stored =
-            DefModule::RsSys
-                ? shell::storeSetting(*DefModule::RsSys, QStringLiteral("CommPort"),
-                                      QString::number(port), shell::IfMissing::Skip, &error)
-                : shell::StoreResult::Missing;
+            data_.RsSys ? shell::storeSetting(*data_.RsSys, QStringLiteral("CommPort"),
+                                              QString::number(port), shell::IfMissing::Skip, &error)
+                        : shell::StoreResult::Missing;
         if (stored == shell::StoreResult::Failed) {
             platform::dialogs().message(
                 this, tr("The COM port could not be saved: %1").arg(error.message), windowTitle(),
@@ -146,7 +145,7 @@ void SetCommFrm::CmdOK_Click() {
             return;
         }
         // Without a CommPort row the port holds for this run only.
-        DefModule::CommPortNo = static_cast<qint16>(port);
+        data_.CommPortNo = static_cast<qint16>(port);
     }
     closeDialog();
 }

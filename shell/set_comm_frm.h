@@ -1,10 +1,14 @@
 #pragma once
 
 // The COM-port dialog: the operator chooses the port of the supplies' serial line. Only the port
-// is stored (DefModule::CommPortNo and the SYS row CommPort); the line settings it shows are
+// is stored (the run's CommPortNo and the SYS row CommPort); the line settings it shows are
 // fixed and shown greyed.
 
 #include <QWidget>
+
+namespace shell {
+struct ControlData;
+}
 
 #include <array>
 
@@ -17,7 +21,8 @@ class QRadioButton;
 class SetCommFrm : public QWidget {
     Q_OBJECT
 public:
-    explicit SetCommFrm(QWidget* parent = nullptr);
+    // data: the run's settings, whose CommPortNo the dialog shows and changes.
+    explicit SetCommFrm(shell::ControlData& data, QWidget* parent = nullptr);
 
     void Form_Load();
     // Shows the stored port and the fixed line settings.
@@ -44,4 +49,6 @@ public:
 
 private:
     void closeDialog();
+
+    shell::ControlData& data_;
 };

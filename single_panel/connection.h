@@ -37,7 +37,7 @@ public:
     virtual QCoro::Task<QString> FutComm(protocol::Request request, protocol::CallSite site) = 0;
 
     virtual QString addressListText() const = 0; // CmbAddr
-    // DefModule.SupplyAddress: the address the exchanges go to.
+    // SupplyAddress: the address the exchanges go to.
     virtual QString supplyAddress() const = 0;
     virtual void setSupplyAddress(const QString& address) = 0;
     // The MultiPS row of an address; nullopt when there is none.
@@ -91,7 +91,7 @@ public:
     // MainFrm.EndSession: the sampler stops and the supply leaves remote mode (ENDS only while
     // the lock picture shows remote mode). Also runs while the opening unloads.
     QCoro::Task<> EndSession(OpeningToken opening);
-    // MainFrm.ConnectSupply: identify the supply at DefModule.SupplyAddress and set the window
+    // MainFrm.ConnectSupply: identify the supply at SupplyAddress and set the window
     // up for it, or for no supply.
     QCoro::Task<> ConnectSupply(OpeningToken opening);
 

@@ -1,12 +1,14 @@
 // The panel's life: opening (set-up), page switch and closing (unload).
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"
 #include "platform/number_text.h"
+#include "platform/scope_guard.h"
 #include "program_tables/table_validity.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/mdi_frm.h"
 
@@ -46,7 +48,8 @@ MainFrm::MainFrm(MDIFrm& frame, QObject* parent)
           supply_session::SessionOptions{.closeAfterExchange = true,
                                          .emptyAtOnceWhenUnopenable = false,
                                          .closingSites = {protocol::CallSite::EndSessionEnds}}),
-      frame_(frame), item_(frame.MnuSC_S), poll_(state, readings(), *this, external_) {
+      frame_(frame), data_(frame.controlData()), item_(frame.MnuSC_S),
+      poll_(state, readings(), *this, external_) {
     TimerGETD.setInterval(kPollIntervalMs);
     TimerGETD.setTimerType(Qt::PreciseTimer);
     connect(&TimerGETD, &QTimer::timeout, this, &MainFrm::TimerGETD_Timer);
@@ -65,8 +68,12 @@ MainFrm::~MainFrm() {
         subWindow_->deleteLater();
 }
 
-single_panel::SupplyReadings MainFrm::readings() const {
-    return {DefModule::ReadVolt, DefModule::ReadCurr, DefModule::ReadWatt, DefModule::CcMode};
+single_panel::SupplyReadings MainFrm::readings() {
+    return {state.ReadVolt, state.ReadCurr, state.ReadWatt, state.CcMode};
+}
+
+QWidget* MainFrm::openWindow() const {
+    return window_;
 }
 
 bool MainFrm::isOpen() const {
@@ -103,11 +110,14 @@ QCoro::Task<> MainFrm::show() {
 QCoro::Task<> MainFrm::unload() {
     if (!opening_)
         co_return;
-    if (unloadRunning_) {
+    // The mark lives in the opening, which this task holds: it is cleared however the unload
+    // ends, and never written after the panel itself is gone.
+    const OpeningToken opening = opening_;
+    if (opening->unloadRunning) {
         co_await qCoro(this, &MainFrm::unloaded);
         co_return;
     }
-    unloadRunning_ = true;
+    const platform::UnderWay running(opening->unloadRunning);
     co_await Form_Unload();
 }
 
@@ -143,7 +153,7 @@ QCoro::Task<> MainFrm::Form_Load() {
     w.gridM.cutToHeader();
     w.CmbCMin->addItems(program_tables::axisBoxEntries(program_tables::AxisBox::CmbCMin));
     w.CmbCMax->addItems(program_tables::axisBoxEntries(program_tables::AxisBox::CmbCMax));
-    DefModule::SupplyAddress = QStringLiteral("00");
+    state.SupplyAddress = QStringLiteral("00");
     showCaption();
     state.SamplingInterval = kDefaultSamplingInterval;
     TimerPVC.setTimerInterval(program_tables::DataLogSampler::kDesignIntervalMs);
@@ -165,24 +175,24 @@ QCoro::Task<> MainFrm::Form_Load() {
     if (!opening->live())
         co_return;
     frame_.unsetCursor();
-    if (window_->Tab1->currentIndex() != 0)
-        window_->Tab1->setCurrentIndex(0);
+    if (currentPage() != Page::InternalTimedProgram)
+        window_->Tab1->setCurrentIndex(int(Page::InternalTimedProgram));
 }
 
 void MainFrm::applyPortNumber() {
     QString error;
-    if (!Comm1().setComNumber(DefModule::CommPortNo, &error)) {
+    if (!Comm1().setComNumber(data_.CommPortNo, &error)) {
         platform::dialogs().message(window_, error, QString());
         return;
     }
     // As the window is designed its port is COM1 and stays closed until the first exchange;
     // another stored port is opened here, so that a port that cannot be used is reported once.
-    if (DefModule::CommPortNo == kDesignComPort)
+    if (data_.CommPortNo == kDesignComPort)
         return;
     if (!Comm1().open()) {
         platform::dialogs().message(window_,
                                     QStringLiteral("COM%1 (%2) cannot be opened.")
-                                        .arg(DefModule::CommPortNo)
+                                        .arg(data_.CommPortNo)
                                         .arg(Comm1().devicePath()),
                                     QString());
     }
@@ -204,65 +214,80 @@ void MainFrm::Tab1_Click() {
     if (!window_)
         return;
     MainFrmWindow& w = *window_;
-    const int page = w.Tab1->currentIndex();
+    const Page page = currentPage();
     const bool run = runStopCaption() == single_panel::RunStopCaption::Run;
+    const bool timed = page == Page::InternalTimedProgram || page == Page::ExternalTimedProgram;
+    const bool setting = page == Page::Setting;
     showCaption();
-    if (page == 0 || page == 1)
-        w.TextCycle[page]->setEnabled(run);
-    w.TextCycle[0]->setVisible(page == 0);
-    w.TextCycle[1]->setVisible(page == 1);
+    if (timed)
+        w.TextCycle[std::size_t(page)]->setEnabled(run);
+    w.TextCycle[0]->setVisible(page == Page::InternalTimedProgram);
+    w.TextCycle[1]->setVisible(page == Page::ExternalTimedProgram);
 
     using program_tables::timedRunEnabled;
     switch (page) {
-    case 0:
+    case Page::InternalTimedProgram:
         w.CmdRunStop->setEnabled(timedRunEnabled(w.gridP, state.Connected) &&
                                  !state.ExtProgramRunning);
         w.CmdRunStop->setText(state.IntProgramRunning ? MStr.Stop : MStr.Run);
         break;
-    case 1:
+    case Page::ExternalTimedProgram:
         w.CmdRunStop->setEnabled(timedRunEnabled(w.gridE, state.Connected));
         w.CmdRunStop->setText(state.ExtProgramRunning ? MStr.Stop : MStr.Run);
         break;
-    case 2:
+    case Page::InternalPresetMemory:
         w.CmdRunStop->setEnabled(w.gridM.dataRows() > 0 && !state.IntProgramRunning &&
                                  !state.ExtProgramRunning && state.Connected);
         w.CmdRunStop->setText(MStr.Run);
         break;
-    default:
+    case Page::DataLog:
+    case Page::Setting:
         break;
     }
-    w.CmdRS->setVisible(page != 1);
-    w.CmdSS->setVisible(page != 1);
-    w.Picture3->setVisible(page <= 2);
-    w.Picture4->setVisible(page == 3);
-    w.Picture2->setVisible(page != 4);
-    if (page == 0)
+    // The External Timed Program lives in the PC alone: no reading from or saving to the supply.
+    // The button strip stands under the three program pages, the chart-range strip under the
+    // Data Log, and the table panel under every page but Setting.
+    w.CmdRS->setVisible(page != Page::ExternalTimedProgram);
+    w.CmdSS->setVisible(page != Page::ExternalTimedProgram);
+    w.Picture3->setVisible(page <= Page::InternalPresetMemory);
+    w.Picture4->setVisible(page == Page::DataLog);
+    w.Picture2->setVisible(!setting);
+    switch (page) {
+    case Page::InternalTimedProgram:
         UpdateTableButtons();
-    else if (page == 1)
+        break;
+    case Page::ExternalTimedProgram:
         PlaceOutputChecks();
-    else if (page == 2)
+        break;
+    case Page::InternalPresetMemory:
         CheckPresetTable();
-    else if (page == 3)
+        break;
+    case Page::DataLog:
         DrawChart();
-    else {
+        break;
+    case Page::Setting:
         w.Toolbar2Buttons[1]->setEnabled(false);
         w.Toolbar2Buttons[4]->setEnabled(false);
+        break;
     }
-    if (page != 4) {
-        for (int i = 0; i < 4; ++i) {
-            w.CmbTableName[i]->setVisible(i == page);
-            w.TextTableD[i]->setVisible(i == page);
-            w.CmbTableName[i]->setEnabled(i == page);
-            w.TextTableD[i]->setEnabled(i == page);
+    if (!setting) {
+        // The table panel's name and description boxes are the shown page's (one per page
+        // before Setting).
+        for (std::size_t i = 0; i < w.CmbTableName.size(); ++i) {
+            const bool shown = i == std::size_t(page);
+            w.CmbTableName[i]->setVisible(shown);
+            w.TextTableD[i]->setVisible(shown);
+            w.CmbTableName[i]->setEnabled(shown);
+            w.TextTableD[i]->setEnabled(shown);
         }
-        const bool log = page == 3;
+        const bool log = page == Page::DataLog;
         w.Label2[3]->setText((log ? MStr.Log_Name : MStr.Tabel_Name) + QLatin1Char(':'));
         w.Label2[4]->setText((log ? MStr.Log_Description : MStr.Tabel_Description) +
                              QLatin1Char(':'));
         w.Label2[3]->adjustSize();
         w.Label2[4]->adjustSize();
     }
-    w.Toolbar2Buttons[2]->setEnabled(page != 4);
+    w.Toolbar2Buttons[2]->setEnabled(!setting);
     w.Toolbar2Buttons[5]->setEnabled(w.Toolbar2Buttons[2]->isEnabled());
     Form_Resize();
 }
@@ -292,7 +317,6 @@ QCoro::Task<> MainFrm::Form_Unload() {
         subWindow_->removeEventFilter(this);
         subWindow_->deleteLater();
     }
-    unloadRunning_ = false;
     // The panel-open sign: "Single" is enabled again as the last closing step.
     item_->setEnabled(true);
     emit unloaded();

@@ -11,7 +11,6 @@
 #include "shell/panel.h"
 #include "single_panel/connection.h"
 #include "single_panel/main_frm_state.h"
-#include "single_panel/main_frm_window.h"
 #include "single_panel/panel_opening.h"
 #include "single_panel/poll_cycle.h"
 #include "single_panel/poll_host.h"
@@ -28,6 +27,15 @@
 #include <functional>
 
 class MDIFrm;
+class MainFrmWindow;
+class QLineEdit;
+namespace program_tables {
+class CellEditorBox;
+class ProgramGridView;
+} // namespace program_tables
+namespace shell {
+struct ControlData;
+}
 class QAction;
 class QMdiSubWindow;
 
@@ -58,8 +66,8 @@ public:
 
     // The form-level variables, kept from one opening to the next.
     MainFrmState state;
-    // The program-wide readings of the single supply (DefModule).
-    single_panel::SupplyReadings readings() const;
+    // The readings of the single supply, kept in the state.
+    single_panel::SupplyReadings readings();
 
     // The panel's serial port, owned by its supply session.
     platform::SerialLine& Comm1() { return session_.line(); }
@@ -70,12 +78,17 @@ public:
         [this] { return samplerReading(); }};
     QTimer TimerE; // the External Timed Program's step timer
 
-    // The controls of the open window; null while the panel is closed.
-    MainFrmWindow* window() const { return window_; }
+    // The open window, null while the panel is closed. Its controls are the form's own; each
+    // carries its design name as its object name ("TextSetVC(0)" for an element of an array).
+    QWidget* openWindow() const;
+    // The contents of a program grid of the open window (FGridP, FGridE or FGridM), and putting
+    // them on show after a change; while the window is closed, a grid shown nowhere.
+    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
+    void showGrid(program_tables::GridKind kind) override;
     // The opening in progress; null while the panel is closed.
     single_panel::OpeningToken opening() const { return opening_; }
 
-    // Command exchange: one CommandFrame to the supply at DefModule.SupplyAddress through the
+    // Command exchange: one CommandFrame to the supply at state.SupplyAddress through the
     // panel's supply session, awaited characters and time-out from the call site; returns
     // whatever arrived. An exchange of a closed opening, or one started while the panel is
     // closed, sends nothing and returns an empty text. Exchanges wait for the line's turn instead
@@ -289,8 +302,6 @@ private:
     QCoro::Task<bool> waitForLine(std::chrono::milliseconds timeout) override;
     std::function<bool()> supplyGuard() const override;
     void switchPoll(bool on) override;
-    program_tables::ProgramGrid& tableGrid(program_tables::GridKind kind) override;
-    void showGrid(program_tables::GridKind kind) override;
     void hideCellEditor(program_tables::GridKind kind) override;
     void setBusyPointer(bool busy) override;
     void setTransferButtonsEnabled(bool enabled) override;
@@ -322,6 +333,7 @@ private:
     std::optional<bool> powerOnChoice() const override;
 
     MDIFrm& frame_;
+    shell::ControlData& data_;          // the frame's control database and settings
     QAction* item_;                     // "Single": the panel-open sign
     QPointer<QMdiSubWindow> subWindow_; // the MDI child of the open window
     QPointer<MainFrmWindow> window_;
@@ -341,7 +353,6 @@ private:
     single_panel::PollCycle poll_;
     single_panel::Connection connection_{state, readings(), *this};
     single_panel::SettingOk settingOk_{state, *this};
-    bool unloadRunning_ = false;
 
 signals:
     void unloaded(); // an unload has ended

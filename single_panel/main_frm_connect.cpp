@@ -3,10 +3,11 @@
 // remote mode.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/database.h"
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "single_panel/connect_rules.h"
 #include "single_panel/identity_fields.h"
@@ -28,20 +29,19 @@ QString MainFrm::addressListText() const {
 }
 
 QString MainFrm::supplyAddress() const {
-    return DefModule::SupplyAddress;
+    return state.SupplyAddress;
 }
 
 void MainFrm::setSupplyAddress(const QString& address) {
-    DefModule::SupplyAddress = address;
+    state.SupplyAddress = address;
 }
 
 std::optional<single_panel::RosterEntry> MainFrm::rosterEntry(const QString& address) {
-    if (!DefModule::RsMultiPS ||
-        !DefModule::RsMultiPS->findFirst(QStringLiteral("AddressID"), address))
+    if (!data_.RsMultiPS || !data_.RsMultiPS->findFirst(QStringLiteral("AddressID"), address))
         return std::nullopt;
     return single_panel::RosterEntry{
-        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kDescriptionField)),
-        platform::db::textOf(DefModule::RsMultiPS->value(single_panel::kLocationField))};
+        platform::db::textOf(data_.RsMultiPS->value(single_panel::kDescriptionField)),
+        platform::db::textOf(data_.RsMultiPS->value(single_panel::kLocationField))};
 }
 
 void MainFrm::switchSampler(bool on) {
@@ -128,7 +128,7 @@ void MainFrm::resetTableNameBoxes() {
 void MainFrm::showStatusPanels(std::initializer_list<single_panel::StatusPanel> panels) {
     if (!window_)
         return;
-    const auto texts = single_panel::statusPanelsOf(state, DefModule::SupplyAddress, MStr);
+    const auto texts = single_panel::statusPanelsOf(state, state.SupplyAddress, MStr);
     for (const single_panel::StatusPanel panel : panels)
         window_->statusPanel(panel)->setText(texts[std::size_t(panel) - 1]);
 }

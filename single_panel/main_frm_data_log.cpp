@@ -2,10 +2,10 @@
 // "Log"), the sampling lamp, and the eight axis boxes that choose the chart's ranges.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/key_codes.h"
 #include "program_tables/trend_chart.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"
 #include "single_panel/connect_rules.h"
@@ -76,7 +76,7 @@ void MainFrm::connectDataLog() {
 }
 
 program_tables::SupplyReading MainFrm::samplerReading() const {
-    return {state.Connected, DefModule::ReadVolt, DefModule::ReadCurr};
+    return {state.Connected, state.ReadVolt, state.ReadCurr};
 }
 
 void MainFrm::liveSampleTaken() {

@@ -4,10 +4,9 @@
 #include "single_panel/main_frm.h"
 
 #include "protocol/addr_field.h"
-#include "shell/def_module.h"
 
 QCoro::Task<QString> MainFrm::FutComm(protocol::Request request, protocol::CallSite site) {
-    const auto address = protocol::parseAddress(DefModule::SupplyAddress.toStdString());
+    const auto address = protocol::parseAddress(state.SupplyAddress.toStdString());
     if (!address)
         co_return QString();
     co_return co_await session_.exchange(*address, std::move(request), site);

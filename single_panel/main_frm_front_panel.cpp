@@ -2,9 +2,9 @@
 // and the mouse controls of the switch and the set-value displays.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 #include "single_panel/control_events.h"
@@ -104,9 +104,9 @@ void MainFrm::connectFrontPanel() {
 
 void MainFrm::DrawReadout() {
     const single_panel::Readout readout =
-        single_panel::readoutStrokes({DefModule::ReadVolt, DefModule::ReadCurr, DefModule::ReadWatt,
+        single_panel::readoutStrokes({state.ReadVolt, state.ReadCurr, state.ReadWatt,
                                       state.IntProgramRunning, state.PanelLine3});
-    DefModule::ReadWatt = readout.readWatt;
+    state.ReadWatt = readout.readWatt;
     if (window_)
         window_->PD->draw(readout.strokes);
 }

@@ -2,6 +2,7 @@
 // them, the arrow keys, the preset selectors and the validity passes.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "platform/twips_colour.h"
@@ -304,11 +305,11 @@ void MainFrm::GridArrowKeyNavigate(ProgramGridView& grid, int keyCode) {
         return;
     if (wrap)
         grid.show();
-    switch (window_->Tab1->currentIndex()) {
-    case 0:
+    switch (currentPage()) {
+    case single_panel::Page::InternalTimedProgram:
         EditProgramCell();
         break;
-    case 1:
+    case single_panel::Page::ExternalTimedProgram:
         EditExternalCell();
         break;
     default:

@@ -1,9 +1,10 @@
 // The identity fields: location and description of the supply at the chosen address.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"
 #include "single_panel/connect_rules.h"
@@ -24,10 +25,10 @@ void MainFrm::TextEngineryD_KeyUp() {
 }
 
 void MainFrm::writeIdentityField(QLineEdit* box, const QString& field) {
-    if (!DefModule::Db || !DefModule::RsMultiPS)
+    if (!data_.Db || !data_.RsMultiPS)
         return;
     const auto written = single_panel::writeIdentityField(
-        *DefModule::Db, *DefModule::RsMultiPS, window_->CmbAddr->currentText(), field, box->text());
+        *data_.Db, *data_.RsMultiPS, window_->CmbAddr->currentText(), field, box->text());
     if (!written)
         return;
     if (box->text() != written->stored)

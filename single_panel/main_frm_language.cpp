@@ -1,6 +1,7 @@
 // Re-captioning the single-supply panel from MStr (DefModule.ApplyLanguageMainFrm).
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "shell/m_str.h"
 #include "shell/panel_recaption.h"
@@ -59,7 +60,7 @@ void MainFrm::applyLanguage() {
     setCaption(w.Label2[0], t.Address + colon);
     setCaption(w.Label2[1], t.Running_Cycle + colon);
     setCaption(w.Label2[2], t.Description + colon);
-    const bool logPage = w.Tab1->currentIndex() == 3;
+    const bool logPage = currentPage() == single_panel::Page::DataLog;
     setCaption(w.Label2[3], (logPage ? t.Log_Name : t.Tabel_Name) + QLatin1Char(':'));
     setCaption(w.Label2[4], (logPage ? t.Log_Description : t.Tabel_Description) + QLatin1Char(':'));
     setCaption(w.Label2[7], t.Location + colon);

@@ -1,6 +1,7 @@
 // The window layout: every pass fits the controls to the window's size and current page.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/twips_colour.h"
 #include "single_panel/control_events.h"

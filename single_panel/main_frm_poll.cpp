@@ -1,9 +1,9 @@
 // The 400 ms poll and the controls the poll cycle reads and sets.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
-#include "shell/def_module.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 

@@ -2,6 +2,7 @@
 // Program's step timer, and the controls that Run and Stop read and set.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "single_panel/control_events.h"

@@ -2,70 +2,33 @@
 // poll cycle.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
+#include "platform/entry_box_events.h"
 #include "platform/key_codes.h"
 #include "platform/twips_colour.h"
 #include "shell/m_str.h"
 #include "single_panel/control_events.h"
 #include "single_panel/set_point_rules.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
 using single_panel::BoxColour;
 using single_panel::SetPointOutcome;
 
-namespace {
-
-constexpr std::uint32_t kWindowText = 0x80000008; // the system window-text colour
-
-void setTextColour(QLineEdit* box, BoxColour colour) {
-    std::uint32_t value = kWindowText;
-    if (colour == BoxColour::Valid)
-        value = single_panel::kValidBoxColour;
-    else if (colour == BoxColour::Invalid)
-        value = single_panel::kInvalidBoxColour;
-    platform::setTextColour(box, platform::colourFromValue(value));
-}
-
-bool isEnter(const QEvent* event) {
-    return platform::isEnterKey(static_cast<const QKeyEvent*>(event)->key());
-}
-
-} // namespace
-
 void MainFrm::connectSetPoints() {
     MainFrmWindow& w = *window_;
     single_panel::ControlEvents* events = single_panel::ControlEvents::forWindow(this, window_);
     for (int i = 0; i < 2; ++i) {
-        events->watch(w.TextSetVC[i], [this, i](QEvent* event) {
-            // The window losing or regaining the keyboard (another window, a message box) is no
-            // move of the focus inside the form.
-            if (single_panel::focusMovedByWindowActivation(event))
-                return false;
-            switch (event->type()) {
-            case QEvent::FocusIn:
-                TextSetVC_GotFocus(i);
-                break;
-            case QEvent::FocusOut:
-                TextSetVC_LostFocus(i);
-                break;
-            case QEvent::KeyPress:
-                if (isEnter(event)) {
-                    TextSetVC_KeyPress(i, platform::kKeyEnter);
-                    return true; // a line box has no use for Enter
-                }
-                break;
-            case QEvent::KeyRelease:
-                TextSetVC_KeyUp();
-                break;
-            default:
-                break;
-            }
-            return false;
-        });
+        platform::watchEntryBox(
+            *events, w.TextSetVC[i],
+            {.gotFocus = [this, i] { TextSetVC_GotFocus(i); },
+             .lostFocus = [this, i] { TextSetVC_LostFocus(i); },
+             .enterPressed = [this, i] { TextSetVC_KeyPress(i, platform::kKeyEnter); },
+             .keyUp = [this] { TextSetVC_KeyUp(); },
+             .mouseMove = {}});
     }
     connect(w.ToolbarSetVolt, &QToolButton::clicked, this, [this] { ToolbarSetVolt_Click(); });
     connect(w.ToolbarSetCurr, &QToolButton::clicked, this, [this] { ToolbarSetCurr_Click(); });
@@ -85,8 +48,10 @@ void MainFrm::TextSetVC_KeyUp() {
     MainFrmWindow& w = *window_;
     const bool valid = single_panel::liveTestPasses(w.TextSetVC[0]->text(), w.TextSetVC[1]->text(),
                                                     state.Uvl, state.MaxC);
+    const QColor colour = platform::colourFromValue(
+        single_panel::colourValue(valid ? BoxColour::Valid : BoxColour::Invalid));
     for (QLineEdit* box : w.TextSetVC)
-        setTextColour(box, valid ? BoxColour::Valid : BoxColour::Invalid);
+        platform::setTextColour(box, colour);
     w.ToolbarSetVolt->setEnabled(valid);
     w.ToolbarSetCurr->setEnabled(valid);
 }
@@ -124,7 +89,8 @@ void MainFrm::applySetPointOutcome(int index, const SetPointOutcome& outcome) {
     if (outcome.text)
         box->setText(*outcome.text);
     if (outcome.colour)
-        setTextColour(box, *outcome.colour);
+        platform::setTextColour(
+            box, platform::colourFromValue(single_panel::colourValue(*outcome.colour)));
     if (outcome.markPending) {
         if (index == 0)
             ToolbarSetVolt_Click();

@@ -2,6 +2,7 @@
 // output state at power-on.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"

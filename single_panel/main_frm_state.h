@@ -58,6 +58,14 @@ struct MainFrmState : program_tables::ChartRanges {
     // draws nothing rather than 1801 samples of 0 V.
     MainFrmState() { LoadedLog.markEmpty(); }
 
+    // The supply the panel drives and its latest readings, written by the poll cycle, the connect
+    // sequence and the unload.
+    QString SupplyAddress = QStringLiteral("00"); // bus address "00" to "31"
+    QString ReadVolt = QStringLiteral("-1");      // volts as text, "-1" without a reading
+    QString ReadCurr = QStringLiteral("-1");      // amperes as text, "-1" without a reading
+    QString ReadWatt;                             // watts as text, computed from the two
+    bool CcMode = false;                          // the supply regulates constant-current
+
     QString LastReply; // reply text of the latest exchange of the panel's procedures
     bool CellEditorPlaced = false;
 

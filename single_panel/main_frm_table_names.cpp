@@ -2,9 +2,10 @@
 // that depend on them.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/database.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "single_panel/table_name_lists.h"
 #include "table_store/table_saving.h"
 
@@ -68,9 +69,9 @@ void MainFrm::FillTableNameLists() {
         w.CmbTableName[i]->clear();
         w.CmbTableName[i]->addItem(single_panel::kUntitled);
     }
-    if (DefModule::Db) {
+    if (data_.Db) {
         platform::db::Error error;
-        if (auto catalogue = DefModule::Db->openTable(QStringLiteral("DescriptionT"), &error)) {
+        if (auto catalogue = data_.Db->openTable(QStringLiteral("DescriptionT"), &error)) {
             const auto lists = single_panel::tableNameLists(*catalogue);
             for (int i = 0; i < kListPages; ++i) {
                 const QSignalBlocker quiet(w.CmbTableName[i]);
@@ -118,9 +119,9 @@ void MainFrm::CmbTableName_Click(int index) {
         }
         return;
     }
-    if (!DefModule::Db)
+    if (!data_.Db)
         return;
-    platform::db::Database& db = *DefModule::Db;
+    platform::db::Database& db = *data_.Db;
     const QString fullName = table_store::fullTableName(page, text);
     if (const auto entry = table_store::catalogueEntry(db, fullName)) {
         w.TextTableD[page]->setText(entry->Description.isNull() ? QString()

@@ -3,10 +3,11 @@
 // table_store/; these procedures move data between them and the controls.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/dialogs.h"
 #include "platform/printed_page_printer.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 #include "shell/printouts.h"
@@ -143,7 +144,7 @@ void MainFrm::Toolbar2_MouseMove() {
 }
 
 void MainFrm::SaveTable() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !data_.Db)
         return;
     MainFrmWindow& w = *window_;
     const int page = w.Tab1->currentIndex();
@@ -160,7 +161,7 @@ void MainFrm::SaveTable() {
         return;
     }
     const bool log = page == kLogPage;
-    const bool exists = tableExists(*DefModule::Db, fullTableName(page, name));
+    const bool exists = tableExists(*data_.Db, fullTableName(page, name));
     if (exists && !ask(window_, log ? QStringLiteral("Log already exist. Overwrte it ?")
                                     : QStringLiteral("Table already exist. Overwrte it ?")))
         return;
@@ -183,8 +184,8 @@ void MainFrm::SaveTable() {
         break;
     }
     const SaveOutcome outcome =
-        saveTable(*DefModule::Db, {page, name, w.TextTableD[page]->text(), state.SamplingInterval,
-                                   QDateTime::currentDateTime(), exists, std::move(rows)});
+        saveTable(*data_.Db, {page, name, w.TextTableD[page]->text(), state.SamplingInterval,
+                              QDateTime::currentDateTime(), exists, std::move(rows)});
     switch (outcome.status) {
     case SaveStatus::NameRefused:
         tell(window_, MStr.Enter_TableNErr);
@@ -201,7 +202,7 @@ void MainFrm::SaveTable() {
 }
 
 void MainFrm::DeleteTable() {
-    if (!window_ || !DefModule::Db)
+    if (!window_ || !data_.Db)
         return;
     MainFrmWindow& w = *window_;
     const int page = w.Tab1->currentIndex();
@@ -211,7 +212,7 @@ void MainFrm::DeleteTable() {
     if (!namesStoredTable(name))
         return;
     const QString fullName = fullTableName(page, name);
-    if (!tableExistsExactly(*DefModule::Db, fullName)) {
+    if (!tableExistsExactly(*data_.Db, fullName)) {
         tell(window_, QStringLiteral("' ") + name + QStringLiteral(" ' table no exist !"));
         FillTableNameLists();
         return;
@@ -219,7 +220,7 @@ void MainFrm::DeleteTable() {
     const QString what = page == kLogPage ? QStringLiteral("Log") : QStringLiteral("table");
     if (!ask(window_, QStringLiteral("Are you sure to delete th %1 '%2' ?").arg(what, name)))
         return;
-    const DeleteOutcome outcome = deleteTable(*DefModule::Db, fullName);
+    const DeleteOutcome outcome = deleteTable(*data_.Db, fullName);
     if (outcome.status == DeleteStatus::Failed) {
         tell(window_, outcome.error);
         FillTableNameLists();
@@ -249,9 +250,9 @@ void MainFrm::ExportTableToXls() {
     const bool now = w.Option2[0]->isChecked();
     const bool loaded = w.Option2[1]->isChecked();
     const auto view = now ? xls::LogView::Now : loaded ? xls::LogView::Log : xls::LogView::None;
-    const QString offered = xls::offeredExportName(
-        page, DefModule::SupplyAddress, w.CmbTableName[page]->currentText(), view,
-        state.LoadedLogName, QDateTime::currentDateTime(), DialogFileName);
+    const QString offered =
+        xls::offeredExportName(page, state.SupplyAddress, w.CmbTableName[page]->currentText(), view,
+                               state.LoadedLogName, QDateTime::currentDateTime(), DialogFileName);
     const QPointer<MainFrmWindow> window = window_;
     const auto content = [this, window, page, now, loaded]() -> xls::ExportFile {
         if (!window)

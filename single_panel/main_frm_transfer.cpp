@@ -3,6 +3,7 @@
 // Program. The procedures themselves are program_tables::TableTransfer.
 
 #include "single_panel/main_frm.h"
+#include "single_panel/main_frm_window.h"
 
 #include "platform/detached_task.h"
 #include "platform/dialogs.h"

@@ -20,6 +20,7 @@ struct PanelOpening : supply_session::Opening {
     // Work under way, each held by a platform::UnderWay guard for as long as the work runs.
     bool pollRunning = false;     // a poll cycle runs, its pauses included
     bool addressChanging = false; // an address change runs
+    bool unloadRunning = false;   // the unload runs; a second one waits for its end
 };
 
 using OpeningToken = std::shared_ptr<PanelOpening>;

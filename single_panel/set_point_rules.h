@@ -18,6 +18,19 @@ enum class BoxColour {
 };
 inline constexpr std::uint32_t kValidBoxColour = 0x8000;
 inline constexpr std::uint32_t kInvalidBoxColour = 0x0;
+inline constexpr std::uint32_t kWindowTextColour = 0x80000008; // a system colour
+// The colour value (&HBBGGRR or a system colour) of each.
+constexpr std::uint32_t colourValue(BoxColour colour) {
+    switch (colour) {
+    case BoxColour::Valid:
+        return kValidBoxColour;
+    case BoxColour::Invalid:
+        return kInvalidBoxColour;
+    case BoxColour::WindowText:
+        break;
+    }
+    return kWindowTextColour;
+}
 
 // The value of a box: the number its text begins with once "," or "." is a ".".
 double setPointValue(const QString& text);

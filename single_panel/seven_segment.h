@@ -64,9 +64,9 @@ QString powerLineText(const QString& cutWatt);
 
 // What the readout shows, from the window state it draws.
 struct ReadoutTexts {
-    QString readVolt;       // DefModule::ReadVolt
-    QString readCurr;       // DefModule::ReadCurr
-    QString readWatt;       // DefModule::ReadWatt
+    QString readVolt;       // MainFrmState::ReadVolt
+    QString readCurr;       // MainFrmState::ReadCurr
+    QString readWatt;       // MainFrmState::ReadWatt
     bool intProgramRunning; // MainFrm::IntProgramRunning: line 3 shows the panel's third line
     QString panelLine3;     // MainFrm::PanelLine3
 };

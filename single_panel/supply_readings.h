@@ -4,8 +4,8 @@
 
 namespace single_panel {
 
-// The program-wide readings of the single supply, as references to where they live (DefModule in
-// the program, plain variables in a test). Written only by the poll cycle and the connect and
+// The readings of the single supply, as references to where they live (the panel's state in the
+// program, plain variables in a test). Written only by the poll cycle and the connect and
 // unload steps; read by the readout, the sampler and the chart.
 struct SupplyReadings {
     QString& ReadVolt; // form "0.00", "-1" when the latest reading failed

@@ -6,7 +6,6 @@
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
 #include "platform/database.h"
-#include "shell/def_module.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,7 +55,7 @@ protected:
     }
     QVariant stored(const char* field, const QString& address) {
         platform::db::Error error;
-        auto rows = DefModule::Db->openQuery(
+        auto rows = frame->controlData().Db->openQuery(
             QStringLiteral("SELECT %1 FROM MultiPS WHERE AddressID = ?").arg(field), {address},
             &error);
         if (!rows || rows->recordCount() == 0)
@@ -240,7 +239,7 @@ TEST_F(ThumbSizePanelTest, OkStoresTheSizeAndResizesEveryThumbnail) {
     EXPECT_FALSE(w.pressed(10));
     EXPECT_EQ(storedSetting("ThumbnailW"), "40");
     EXPECT_EQ(storedSetting("ThumbnailH"), "26");
-    EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 40);
+    EXPECT_FLOAT_EQ(frame->controlData().ThumbnailW, 40);
     for (int i = 0; i < multi_panel::kSlots; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(mmGeometry(w.TP(i)).width(), 40, 1e-9);
@@ -254,7 +253,7 @@ TEST_F(ThumbSizePanelTest, OkStoresTheSizeAndResizesEveryThumbnail) {
     // A change of exactly 1 mm is stored but leaves the thumbnails as they are.
     chooseSize(41, 26);
     EXPECT_EQ(storedSetting("ThumbnailW"), "41");
-    EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 41);
+    EXPECT_FLOAT_EQ(frame->controlData().ThumbnailW, 41);
     EXPECT_NEAR(mmGeometry(w.TP(0)).width(), 40, 1e-9);
 }
 
@@ -286,7 +285,7 @@ TEST_F(ThumbSizePanelTest, OnlyTheSysRowsThatExistAndDifferAreWritten) {
     EXPECT_EQ(settingRows("ThumbnailW"), 0);
     EXPECT_EQ(storedSetting("ThumbnailH"), "36");
     EXPECT_EQ(settingRows("Scale43"), 0);
-    EXPECT_FLOAT_EQ(DefModule::ThumbnailW, 35);
+    EXPECT_FLOAT_EQ(frame->controlData().ThumbnailW, 35);
     EXPECT_NEAR(mmGeometry(w.TP(0)).width(), 35, 1e-9);
     EXPECT_NEAR(mmGeometry(w.TP(0)).height(), 36, 1e-9);
 }

@@ -6,7 +6,6 @@
 #include "multi_panel/connect_grid_view.h"
 #include "multi_panel/millimetres.h"
 #include "platform/database.h"
-#include "shell/def_module.h"
 
 #include "tests/support/wait_until.h"
 
@@ -54,7 +53,7 @@ protected:
     };
     std::map<QString, Stored> stored() const {
         platform::db::Error error;
-        auto rows = DefModule::Db->openQuery(
+        auto rows = frame->controlData().Db->openQuery(
             "SELECT AddressID, Location, Description, Connect, Visible FROM MultiPS", {}, &error);
         std::map<QString, Stored> roster;
         const auto text = [](const QVariant& v) { return v.isNull() ? "<null>" : v.toString(); };

@@ -8,7 +8,6 @@
 #include "multi_panel/out_put_frm.h"
 #include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
-#include "shell/def_module.h"
 
 #include "tests/support/wait_until.h"
 

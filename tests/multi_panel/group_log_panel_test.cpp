@@ -5,7 +5,6 @@
 
 #include "multi_panel/out_put_frm.h"
 #include "platform/database.h"
-#include "shell/def_module.h"
 
 #include "tests/support/wait_until.h"
 
@@ -67,13 +66,13 @@ protected:
     void choose(const QString& name) { multi->chooseGroupLogEntry(listed().indexOf(name)); }
     int rowCount(const QString& table) const {
         platform::db::Error error;
-        auto rs = DefModule::Db->openTable(table, &error);
+        auto rs = frame->controlData().Db->openTable(table, &error);
         return rs ? rs->recordCount() : -1;
     }
     int catalogueRows(const QString& tableName) const {
         platform::db::Error error;
-        auto rs = DefModule::Db->openQuery("SELECT * FROM DescriptionT WHERE TableName = ?",
-                                           {tableName}, &error);
+        auto rs = frame->controlData().Db->openQuery(
+            "SELECT * FROM DescriptionT WHERE TableName = ?", {tableName}, &error);
         return rs ? rs->recordCount() : -1;
     }
     bool polling() const { return multi->TimerGETD.isActive(); }
@@ -254,12 +253,12 @@ TEST_F(GroupLogPanelTest, StoredLogLoadsClosesAndDeletes) {
     dialogs.answer(platform::Answer::No);
     window().button(13)->trigger();
     EXPECT_EQ(dialogs.texts().join('|'), "Are you sure to delete th Log 'G1' ?");
-    EXPECT_TRUE(DefModule::Db->hasTable("Group_G1"));
+    EXPECT_TRUE(frame->controlData().Db->hasTable("Group_G1"));
     EXPECT_FALSE(polling());
     dialogs.clearRecord();
     dialogs.answer(platform::Answer::Yes);
     window().button(13)->trigger();
-    EXPECT_FALSE(DefModule::Db->hasTable("Group_G1"));
+    EXPECT_FALSE(frame->controlData().Db->hasTable("Group_G1"));
     EXPECT_EQ(catalogueRows("Group_G1"), 0);
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "G7"}));
     EXPECT_EQ(window().CmbTable()->currentIndex(), 0);
@@ -315,7 +314,7 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     saveAs(QString(45, u'n'));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains("44")) << dialogs.texts().first().toStdString();
-    EXPECT_FALSE(DefModule::Db->hasTable("Group_" + QString(45, u'n')));
+    EXPECT_FALSE(frame->controlData().Db->hasTable("Group_" + QString(45, u'n')));
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
     multi->state.Supply[7].Description = QString(76, u'd');
     dialogs.clearRecord();
@@ -336,8 +335,8 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     EXPECT_EQ(statusPanel(10), "View:Table");
     dialogs.answer(platform::Answer::Yes);
     window().button(13)->trigger();
-    EXPECT_FALSE(DefModule::Db->hasTable("Group_" + hostile));
-    EXPECT_TRUE(DefModule::Db->hasTable("SYS"));
+    EXPECT_FALSE(frame->controlData().Db->hasTable("Group_" + hostile));
+    EXPECT_TRUE(frame->controlData().Db->hasTable("SYS"));
     EXPECT_EQ(listed(), QStringList({"(Close Table)", "abc"}));
 
     // A log named "(Untitle)" is listed and shown, but delete only disables itself.
@@ -345,7 +344,7 @@ TEST_F(GroupLogPanelTest, SaveAsksBeforeOverwritingAndRefusesWhatCannotBeStored)
     choose("(Untitle)");
     window().button(13)->trigger();
     EXPECT_FALSE(window().button(13)->isEnabled());
-    EXPECT_TRUE(DefModule::Db->hasTable("Group_(Untitle)"));
+    EXPECT_TRUE(frame->controlData().Db->hasTable("Group_(Untitle)"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "multi_fixture.h"
 
 #include "platform/database.h"
-#include "shell/def_module.h"
 #include "shell/program_settings.h"
 
 #include "tests/support/wait_until.h"
@@ -12,7 +11,6 @@
 void MultiPanelTest::TearDown() {
     frame.reset();
     line.reset();
-    DefModule::ReadVolt = DefModule::ReadCurr = QStringLiteral("-1");
 }
 
 void MultiPanelTest::start(const std::optional<std::vector<std::string>>& supplies,
@@ -51,24 +49,25 @@ void MultiPanelTest::start(const std::optional<std::vector<std::string>>& suppli
 
 void MultiPanelTest::execute(const QString& sql, const QVariantList& params) {
     platform::db::Error error;
-    ASSERT_GE(DefModule::Db->execute(sql, params, &error), 0) << error.message.toStdString();
+    ASSERT_GE(frame->controlData().Db->execute(sql, params, &error), 0)
+        << error.message.toStdString();
 }
 
 void MultiPanelTest::keepRosterRows(int count) {
     execute(QStringLiteral("DELETE FROM MultiPS WHERE CAST(AddressID AS INTEGER) >= ?"), {count});
     requery();
-    ASSERT_EQ(DefModule::RsMultiPS->recordCount(), count);
+    ASSERT_EQ(frame->controlData().RsMultiPS->recordCount(), count);
 }
 
 void MultiPanelTest::requery() {
     platform::db::Error error;
-    ASSERT_TRUE(DefModule::RsSys->requery(&error)) << error.message.toStdString();
-    ASSERT_TRUE(DefModule::RsMultiPS->requery(&error)) << error.message.toStdString();
+    ASSERT_TRUE(frame->controlData().RsSys->requery(&error)) << error.message.toStdString();
+    ASSERT_TRUE(frame->controlData().RsMultiPS->requery(&error)) << error.message.toStdString();
 }
 
 std::optional<QString> MultiPanelTest::storedSetting(const QString& object) const {
     platform::db::Error error;
-    auto rows = DefModule::Db->openQuery(
+    auto rows = frame->controlData().Db->openQuery(
         QStringLiteral("SELECT Property FROM SYS WHERE Object = ?"), {object}, &error);
     if (!rows || rows->recordCount() == 0)
         return std::nullopt;
@@ -78,7 +77,7 @@ std::optional<QString> MultiPanelTest::storedSetting(const QString& object) cons
 
 int MultiPanelTest::settingRows(const QString& object) const {
     platform::db::Error error;
-    auto rows = DefModule::Db->openQuery(
+    auto rows = frame->controlData().Db->openQuery(
         QStringLiteral("SELECT Property FROM SYS WHERE Object = ?"), {object}, &error);
     return rows ? rows->recordCount() : -1;
 }

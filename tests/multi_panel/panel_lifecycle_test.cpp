@@ -6,7 +6,6 @@
 
 #include "emulators/fault_plan.h"
 #include "platform/detached_task.h"
-#include "shell/def_module.h"
 
 #include "tests/support/wait_until.h"
 

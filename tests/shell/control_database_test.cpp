@@ -13,9 +13,9 @@ namespace {
 using platform::db::FieldType;
 
 // A table's fields written as "Name:Type[size]" joined by commas, to compare with the layout.
-QString describeFields(const QString& table) {
+QString describeFields(platform::db::Database& db, const QString& table) {
     QStringList parts;
-    for (const platform::db::FieldDef& field : DefModule::Db->fields(table)) {
+    for (const platform::db::FieldDef& field : db.fields(table)) {
         static const QStringList kTypes = {"Text", "Boolean", "Integer", "Long", "Single", "Date"};
         QString part = field.name + u':' + kTypes[static_cast<int>(field.type)];
         if (field.type == FieldType::Text)
@@ -26,9 +26,9 @@ QString describeFields(const QString& table) {
 }
 
 // Every row of a table, each as its values joined by "|" (Null as "<null>").
-QStringList tableRows(const QString& table) {
+QStringList tableRows(platform::db::Database& db, const QString& table) {
     platform::db::Error error;
-    auto rows = DefModule::Db->openTable(table, &error);
+    auto rows = db.openTable(table, &error);
     EXPECT_TRUE(rows) << error.message.toStdString();
     QStringList result;
     if (!rows)
@@ -51,29 +51,30 @@ TEST_F(ControlDatabaseTest, FirstStartCreatesTheTablesWithTheirSeedRows) {
     startFrame();
     ASSERT_TRUE(QFile::exists(path("VKT.DB")));
 
-    EXPECT_EQ(describeFields("SYS"), "Object:Text30,Property:Text30");
-    EXPECT_EQ(describeFields("MultiPS"),
+    EXPECT_EQ(describeFields(*frame->controlData().Db, "SYS"), "Object:Text30,Property:Text30");
+    EXPECT_EQ(describeFields(*frame->controlData().Db, "MultiPS"),
               "AddressID:Text4,Location:Text20,Connect:Boolean,Visible:Boolean,MaxV:Single,"
               "MinV:Single,MaxC:Single,MinC:Single,MaxW:Integer,MinW:Integer,MaxT:Long,MinT:Long,"
               "Description:Text255");
-    EXPECT_EQ(describeFields("DescriptionT"),
+    EXPECT_EQ(describeFields(*frame->controlData().Db, "DescriptionT"),
               "TableName:Text50,TableType:Text8,Address:Text8,Location:Text20,Sampling:Integer,"
               "Date:Date,Time:Date,Description:Text255");
 
-    EXPECT_EQ(tableRows("SYS"), QStringList({"CommPort|1", "ThumbnailW|35", "ThumbnailH|26",
-                                             "ShowTandL|1", "Scale43|N", "Language|0"}));
-    const QStringList multi = tableRows("MultiPS");
+    EXPECT_EQ(tableRows(*frame->controlData().Db, "SYS"),
+              QStringList({"CommPort|1", "ThumbnailW|35", "ThumbnailH|26", "ShowTandL|1",
+                           "Scale43|N", "Language|0"}));
+    const QStringList multi = tableRows(*frame->controlData().Db, "MultiPS");
     ASSERT_EQ(multi.size(), 32);
     for (int address = 0; address < 32; ++address)
         EXPECT_EQ(multi[address], QString::asprintf("%02d", address) +
                                       "|<null>|false|false|40|0|10|0|200|0|180|0|<null>");
-    EXPECT_TRUE(tableRows("DescriptionT").isEmpty());
+    EXPECT_TRUE(tableRows(*frame->controlData().Db, "DescriptionT").isEmpty());
 
-    EXPECT_EQ(DefModule::CommPortNo, 1);
-    EXPECT_EQ(DefModule::ThumbnailW, 35.0f);
-    EXPECT_EQ(DefModule::ThumbnailH, 26.0f);
-    ASSERT_TRUE(DefModule::RsSys && DefModule::RsMultiPS);
-    EXPECT_EQ(DefModule::RsMultiPS->recordCount(), 32);
+    EXPECT_EQ(frame->controlData().CommPortNo, 1);
+    EXPECT_EQ(frame->controlData().ThumbnailW, 35.0f);
+    EXPECT_EQ(frame->controlData().ThumbnailH, 26.0f);
+    ASSERT_TRUE(frame->controlData().RsSys && frame->controlData().RsMultiPS);
+    EXPECT_EQ(frame->controlData().RsMultiPS->recordCount(), 32);
 }
 
 TEST_F(ControlDatabaseTest, TheFileOpensWithThePasswordOnly) {
@@ -104,30 +105,31 @@ TEST_F(ControlDatabaseTest, ASecondStartCreatesNothingAndKeepsTheRows) {
     startFrame();
     execute("UPDATE SYS SET Property = '3' WHERE Object = 'CommPort'");
     execute("UPDATE MultiPS SET Location = 'Bench 2' WHERE AddressID = '05'");
-    const QStringList tables = DefModule::Db->tableNames();
+    const QStringList tables = frame->controlData().Db->tableNames();
     stopFrame();
 
     startFrame();
-    EXPECT_EQ(DefModule::Db->tableNames(), tables);
-    EXPECT_EQ(tableRows("SYS").size(), 6);
-    EXPECT_EQ(tableRows("MultiPS").size(), 32);
-    EXPECT_TRUE(tableRows("MultiPS")[5].startsWith("05|Bench 2|"));
-    EXPECT_EQ(DefModule::CommPortNo, 3);
+    EXPECT_EQ(frame->controlData().Db->tableNames(), tables);
+    EXPECT_EQ(tableRows(*frame->controlData().Db, "SYS").size(), 6);
+    EXPECT_EQ(tableRows(*frame->controlData().Db, "MultiPS").size(), 32);
+    EXPECT_TRUE(tableRows(*frame->controlData().Db, "MultiPS")[5].startsWith("05|Bench 2|"));
+    EXPECT_EQ(frame->controlData().CommPortNo, 3);
 }
 
 TEST_F(ControlDatabaseTest, OnlyTheMissingTableIsCreated) {
     startFrame();
     platform::db::Error error;
-    ASSERT_TRUE(DefModule::Db->dropTable("DescriptionT", &error)) << error.message.toStdString();
+    ASSERT_TRUE(frame->controlData().Db->dropTable("DescriptionT", &error))
+        << error.message.toStdString();
     execute("UPDATE MultiPS SET Description = 'kept' WHERE AddressID = '31'");
     execute("DELETE FROM SYS WHERE Object = 'Scale43'");
     stopFrame();
 
     startFrame();
-    EXPECT_TRUE(DefModule::Db->hasTable("DescriptionT"));
-    EXPECT_TRUE(tableRows("DescriptionT").isEmpty());
-    EXPECT_TRUE(tableRows("MultiPS")[31].endsWith("|kept"));
-    EXPECT_FALSE(tableRows("SYS").join(',').contains("Scale43"));
+    EXPECT_TRUE(frame->controlData().Db->hasTable("DescriptionT"));
+    EXPECT_TRUE(tableRows(*frame->controlData().Db, "DescriptionT").isEmpty());
+    EXPECT_TRUE(tableRows(*frame->controlData().Db, "MultiPS")[31].endsWith("|kept"));
+    EXPECT_FALSE(tableRows(*frame->controlData().Db, "SYS").join(',').contains("Scale43"));
 }
 
 // The start-up reads CommPort, ThumbnailW and ThumbnailH; each missing, unreadable or (for the
@@ -153,9 +155,9 @@ TEST_P(StartSettingsTest, ReadsTheRowOrGivesTheDefault) {
 
     startFrame();
     const QString object = c.object;
-    const double read = object == "CommPort"     ? DefModule::CommPortNo
-                        : object == "ThumbnailW" ? DefModule::ThumbnailW
-                                                 : DefModule::ThumbnailH;
+    const double read = object == "CommPort"     ? frame->controlData().CommPortNo
+                        : object == "ThumbnailW" ? frame->controlData().ThumbnailW
+                                                 : frame->controlData().ThumbnailH;
     EXPECT_EQ(read, c.expected);
     EXPECT_EQ(storedSetting(object).has_value(), c.property.has_value()) << "no row is added";
 }

@@ -20,6 +20,8 @@ QCoro::Task<> FakePanel::unload() {
     if (!open_)
         co_return;
     log_ << name_ + QStringLiteral(" unload");
+    if (failUnload)
+        throw std::runtime_error("the closing step failed");
     if (gate.held)
         co_await qCoro(&gate, &Gate::released);
     open_ = false;

@@ -37,8 +37,9 @@ public:
     bool isOpen() const override { return open_; }
     void applyLanguage() override { ++recaptions; }
 
-    Gate gate;             // held: unload waits for release()
-    bool failShow = false; // show() throws, as a load step whose port cannot be opened
+    Gate gate;               // held: unload waits for release()
+    bool failShow = false;   // show() throws, as a load step whose port cannot be opened
+    bool failUnload = false; // unload() throws, breaking its word; the panel stays open
     int recaptions = 0;
 
 private:

@@ -114,6 +114,23 @@ TEST_F(PanelSwitchTest, ASwitchAwaitsTheOtherPanelsClosing) {
     EXPECT_FALSE(panels.multi->isOpen());
 }
 
+// A closing step that throws ends its switch, but must not leave the frame waiting for that
+// switch forever: the next command switches, and the frame can still close.
+TEST_F(PanelSwitchTest, ASwitchEndedByAnExceptionLeavesTheNextOneFree) {
+    runTask(frame->MnuSC_S_Click());
+    panels.single->failUnload = true;
+    EXPECT_THROW(runTask(frame->MnuSC_M_Click()), std::runtime_error);
+    EXPECT_FALSE(panels.log.contains("multi show"));
+
+    panels.single->failUnload = false;
+    panels.log.clear();
+    runTask(frame->MnuSC_M_Click());
+    EXPECT_EQ(panels.log.join(','), "single unload,single closed,multi show");
+    EXPECT_FALSE(frame->MnuSC_M->isEnabled());
+    runTask(frame->MDIForm_Unload());
+    EXPECT_EQ(endedWith, 0);
+}
+
 TEST_F(ShellTest, AMultiPanelThatFailsToOpenEnablesMultiAgainAndSaysWhy) {
     FakePanels panels;
     panels.failMultiShow = true;

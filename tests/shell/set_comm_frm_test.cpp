@@ -28,7 +28,7 @@ protected:
     void storePort(const QString& port) {
         execute(
             QStringLiteral("UPDATE SYS SET Property = '%1' WHERE Object = 'CommPort'").arg(port));
-        DefModule::CommPortNo = static_cast<qint16>(port.toInt());
+        frame->controlData().CommPortNo = static_cast<qint16>(port.toInt());
     }
     // Any later write to SYS fails, as on a file that has become read-only.
     void refuseWrites() {
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(SetCommFrmTest, ShowsTheStoredPortAndTheFixedLineSettingsGreyed) {
-    DefModule::CommPortNo = 3;
+    frame->controlData().CommPortNo = 3;
     SetCommFrm* dialog = openDialog();
     EXPECT_EQ(dialog->windowTitle(), "Comm Port Setup");
     EXPECT_EQ(dialog->CboPort->count(), 16);
@@ -63,7 +63,7 @@ struct OkCase {
     int choice; // index in the list; -1: press "Default" instead
     bool rowPresent;
     bool writesRefused;
-    int portAfter;        // DefModule::CommPortNo
+    int portAfter;        // frame->controlData().CommPortNo
     const char* rowAfter; // the CommPort row; "" when there is none
     bool dialogClosed;
 };
@@ -88,7 +88,7 @@ TEST_P(SetCommFrmOkTest, StoresThePortOrSaysWhy) {
         dialog->CmdDefault_Click();
     dialog->CmdOK->click();
 
-    EXPECT_EQ(DefModule::CommPortNo, c.portAfter);
+    EXPECT_EQ(frame->controlData().CommPortNo, c.portAfter);
     EXPECT_EQ(storedSetting("CommPort").value_or(""), QString(c.rowAfter));
     EXPECT_EQ(dialogOpen(), !c.dialogClosed);
     ASSERT_EQ(dialogs.messages().size(), failureShown ? 1 : 0);
@@ -119,7 +119,7 @@ TEST_F(SetCommFrmTest, DefaultAndTheCloseButtonStoreNothing) {
     EXPECT_TRUE(dialogOpen());
 
     window->close();
-    EXPECT_EQ(DefModule::CommPortNo, 5);
+    EXPECT_EQ(frame->controlData().CommPortNo, 5);
     EXPECT_EQ(storedSetting("CommPort"), "5");
 }
 

@@ -12,7 +12,7 @@ void ShellTest::writeFile(const QString& name, const QByteArray& bytes) const {
 
 std::optional<QString> ShellTest::storedSetting(const QString& object) const {
     platform::db::Error error;
-    auto rows = DefModule::Db->openQuery(
+    auto rows = frame->controlData().Db->openQuery(
         QStringLiteral("SELECT Property FROM SYS WHERE Object = ?"), {object}, &error);
     EXPECT_TRUE(rows) << error.message.toStdString();
     if (!rows || rows->recordCount() == 0)
@@ -23,7 +23,7 @@ std::optional<QString> ShellTest::storedSetting(const QString& object) const {
 
 void ShellTest::execute(const QString& sql) const {
     platform::db::Error error;
-    EXPECT_GE(DefModule::Db->execute(sql, {}, &error), 0) << error.message.toStdString();
+    EXPECT_GE(frame->controlData().Db->execute(sql, {}, &error), 0) << error.message.toStdString();
 }
 
 } // namespace shell_test

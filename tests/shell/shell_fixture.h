@@ -3,7 +3,7 @@
 // A frame on a fresh folder: the control database and the language files live in a temporary
 // folder, message boxes are answered from a script, and the end of the program is recorded.
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/mdi_frm.h"
 #include "shell/panel.h"
@@ -34,7 +34,6 @@ protected:
         settings.printoutFolder = folder.path();
         settings.languageMenuOn = false;
         MStr.Run = QStringLiteral("left over from an earlier test");
-        DefModule::CommPortNo = 9;
     }
     void TearDown() override {
         frame.reset();
@@ -49,6 +48,8 @@ protected:
         options.panels = std::move(panels);
         options.endProgram = [this](int code) { endedWith = code; };
         frame = std::make_unique<MDIFrm>(std::move(options));
+        // Not the default, so a test sees that the start-up reads the stored port.
+        frame->controlData().CommPortNo = 9;
         return *frame;
     }
     // Makes and starts a frame; the start-up must succeed.

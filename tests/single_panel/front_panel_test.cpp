@@ -6,7 +6,7 @@
 
 #include "platform/number_text.h"
 #include "platform/twips_colour.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "shell/plain_text.h"
 #include "single_panel/panel_pictures.h"
@@ -31,7 +31,7 @@ using stroke_glyphs::StrokeDisplay;
 
 class FrontPanelTest : public PanelTest {
 protected:
-    MainFrmWindow& window() { return *panel->window(); }
+    PanelControls window() { return PanelControls(*panel); }
 
     // The pointer moves over a control with no button held.
     static void hover(QWidget* control) {
@@ -85,7 +85,7 @@ TEST_F(FrontPanelTest, DisplaysShowTheSuppliesValuesInSevenSegments) {
     start({"00:40V/5A,v=12.3,i=5,load=7,out=on,uvl=41"});
     openSingle();
     frame->show();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     ASSERT_TRUE(waitForNextFrontPanelRead());
     // Connecting draws no set values; the pointer passing over them does.
     for (StrokeDisplay* display : w.LcdPSetVC)
@@ -97,7 +97,7 @@ TEST_F(FrontPanelTest, DisplaysShowTheSuppliesValuesInSevenSegments) {
     const QString amps = platform::formatNumber(measured.amps, "0.000");
     ASSERT_EQ(volts, "12.30");
     ASSERT_EQ(amps, "1.757");
-    EXPECT_EQ(DefModule::ReadWatt, "21.61") << "21.6111 is cut to five characters";
+    EXPECT_EQ(panel->state.ReadWatt, "21.61") << "21.6111 is cut to five characters";
 
     EXPECT_EQ(readout(w.PD, 0), volts);
     EXPECT_EQ(readout(w.PD, 1), amps);
@@ -131,7 +131,7 @@ TEST(PanelPictures, EachItemOfTheImageListHasItsOwnPicture) {
 TEST_F(FrontPanelTest, ThreeLeftClicksSendOneVoltAtTheMouseStepTurn) {
     start({"00:40V/5A,v=12,i=1.5,uvl=41"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     ASSERT_TRUE(waitForNextFrontPanelRead());
     ASSERT_EQ(panel->state.SetVText, "12.0");
     const int before = int(frames().size());
@@ -156,7 +156,7 @@ TEST_F(FrontPanelTest, ThreeLeftClicksSendOneVoltAtTheMouseStepTurn) {
 TEST_F(FrontPanelTest, ClicksOnTheSetValueDisplaysStepWithinTheirBounds) {
     start({"00:40V/5A,v=1,i=5,uvl=41"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     const struct Case {
         int display;
         Qt::MouseButton button;
@@ -197,7 +197,7 @@ TEST_F(FrontPanelTest, ClicksOnTheSetValueDisplaysStepWithinTheirBounds) {
 TEST_F(FrontPanelTest, PointerHighlightsAndTooltips) {
     start({"00:40V/5A,v=12.3,i=0.5,uvl=41,out=off"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     ASSERT_TRUE(test_support::waitUntil(
         [&] { return panel->state.ImageOnOff == PictureItem::OutputOff; }, 4s));
 
@@ -214,8 +214,8 @@ TEST_F(FrontPanelTest, PointerHighlightsAndTooltips) {
     EXPECT_EQ(w.LcdOutput->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
 
     // The rest of the panel removes every highlight; the tooltips stay.
-    for (QWidget* elsewhere :
-         {static_cast<QWidget*>(w.PP), static_cast<QWidget*>(w.LCD), static_cast<QWidget*>(&w)}) {
+    for (QWidget* elsewhere : {static_cast<QWidget*>(w.PP), static_cast<QWidget*>(w.LCD),
+                               static_cast<QWidget*>(w.form)}) {
         hover(w.ImageOnOff);
         hover(w.LcdPSetVC[0]);
         hover(elsewhere);
@@ -229,7 +229,7 @@ TEST_F(FrontPanelTest, PointerHighlightsAndTooltips) {
 TEST_F(FrontPanelTest, OutputClickSendsSoutThenReadsAfterAPause) {
     start({"00:40V/5A,v=12.3,i=1.5,out=on"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     ASSERT_TRUE(waitForFrames(10));
     const std::size_t before = frames().size();
     click(w.LcdOutput);

@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     }
 
-    MainFrmWindow& w() const { return *panel->window(); }
+    PanelControls w() const { return PanelControls(*panel); }
 
     void showPage(int page) { w().Tab1->setCurrentIndex(page); }
 

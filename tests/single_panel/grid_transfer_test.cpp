@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(, SaveToPsTest,
 struct RefusedCase {
     const char* name;
     int page;
-    std::function<void(MainFrmWindow&)> change;
+    std::function<void(PanelControls)> change;
     const char* names; // what the message names
 };
 
@@ -152,13 +152,12 @@ TEST_P(RefusedSaveTest, SendsNothingAndSaysWhichRow) {
 INSTANTIATE_TEST_SUITE_P(
     , RefusedSaveTest,
     ::testing::Values(RefusedCase{"Minute120", 0,
-                                  [](MainFrmWindow& w) { w.gridP.setText(3, 3, "120"); },
-                                  "Step 3 "},
+                                  [](PanelControls w) { w.gridP.setText(3, 3, "120"); }, "Step 3 "},
                       RefusedCase{"Preset100Volts", 2,
-                                  [](MainFrmWindow& w) { w.gridM.setText(1, 2, "100.0"); },
+                                  [](PanelControls w) { w.gridM.setText(1, 2, "100.0"); },
                                   "Preset 1 "},
                       RefusedCase{"TwentyFirstStep", 0,
-                                  [](MainFrmWindow& w) {
+                                  [](PanelControls w) {
                                       w.gridP.addRow({"21", "05.0", "1.00", "00", "10"});
                                   },
                                   "Step 21 "}),

@@ -3,8 +3,8 @@
 
 #include "panel_fixture.h"
 
+#include "shell/control_data.h"
 #include "shell/control_database.h"
-#include "shell/def_module.h"
 #include "single_panel/identity_fields.h"
 
 #include "tests/support/peer_program.h"
@@ -102,7 +102,7 @@ TEST_F(IdentityFieldsTest, AWriteThatAnotherProgramHoldsOffKeepsTheRowAndIsHande
 TEST_F(PanelTest, KeyReleaseInTheLocationBoxSavesItAndTheStatusPanelShowsIt) {
     start({"00:40V/5A"});
     openSingle();
-    QLineEdit* box = panel->window()->TextLocation;
+    QLineEdit* box = PanelControls(*panel).TextLocation;
     const struct {
         QString typed;
         QString panel;
@@ -117,8 +117,8 @@ TEST_F(PanelTest, KeyReleaseInTheLocationBoxSavesItAndTheStatusPanelShowsIt) {
         EXPECT_EQ(panel->state.SupplyLocation, step.panel.mid(11));
         EXPECT_EQ(box->cursorPosition(), box->text().size());
     }
-    DefModule::RsMultiPS->findFirst("AddressID", "00");
-    EXPECT_TRUE(DefModule::RsMultiPS->value("Location").isNull());
+    frame->controlData().RsMultiPS->findFirst("AddressID", "00");
+    EXPECT_TRUE(frame->controlData().RsMultiPS->value("Location").isNull());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "panel_fixture.h"
 
 #include "program_tables/trend_chart_painter.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 #include "tests/support/wait_until.h"
 
@@ -44,7 +44,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
     MainFrmState& state = panel->state;
     ASSERT_TRUE(state.Connected);
     EXPECT_TRUE(panel->TimerPVC.isOn()) << "the connection switches the sampler on";
-    ASSERT_TRUE(test_support::waitUntil([] { return DefModule::ReadCurr != "-1"; }));
+    ASSERT_TRUE(test_support::waitUntil([this] { return panel->state.ReadCurr != "-1"; }));
     EXPECT_EQ(logLength(state.LiveLog.values), 0) << "the connection emptied the log";
 
     // A 1 s interval, as the Setting tab's OK sets it.
@@ -59,7 +59,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
     }
 
     // The page shown: the chart carries the traces, the status bar the live interval.
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     w.Tab1->setCurrentIndex(kDataLogPage);
     EXPECT_EQ(statusPanel(6), "Now Sampling : 1S");
     const program_tables::ChartGeometry& chart = w.PP->chart();
@@ -88,7 +88,7 @@ TEST_F(PanelTest, LiveLogFillsWithTheSupplyReadingsAndTheChartShowsThem) {
 TEST_F(PanelTest, ChartShowsTheChosenLogOnTheDataLogPageOnly) {
     start({"05:60V/3.3A"}); // no supply at "00": the live log stays empty
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     MainFrmState& state = panel->state;
     // A redraw, as a sample or a loaded log asks for it, with this page and view.
     const auto show = [&](int page, int view) {
@@ -149,7 +149,7 @@ TEST_F(PanelTest, ChartShowsTheChosenLogOnTheDataLogPageOnly) {
 TEST_F(PanelTest, AxisBoxesApplyWhenPickedConfirmedOrLeft) {
     start({"00:40V/5A,v=12,i=1"});
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     const MainFrmState& state = panel->state;
     w.Tab1->setCurrentIndex(kDataLogPage);
 
@@ -226,7 +226,7 @@ TEST_F(PanelTest, ClosingSwitchesTheSamplerOffAndReopeningRestoresItsDesignInter
     EXPECT_TRUE(panel->TimerPVC.isOn());
     EXPECT_EQ(panel->TimerPVC.timerInterval(), program_tables::DataLogSampler::kDesignIntervalMs);
     EXPECT_EQ(panel->state.SamplingInterval, 3);
-    EXPECT_EQ(panel->window()->P4Lable4[7]->text(), "T.Len:");
+    EXPECT_EQ(PanelControls(*panel).P4Lable4[7]->text(), "T.Len:");
 }
 
 } // namespace

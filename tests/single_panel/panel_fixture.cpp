@@ -1,6 +1,5 @@
 #include "panel_fixture.h"
 
-#include "shell/def_module.h"
 #include "shell/program_settings.h"
 
 #include "tests/support/wait_until.h"
@@ -12,7 +11,6 @@
 void PanelTest::TearDown() {
     frame.reset();
     line.reset();
-    DefModule::ReadVolt = DefModule::ReadCurr = QStringLiteral("-1");
 }
 
 void PanelTest::start(const std::vector<std::string>& supplies) {
@@ -36,7 +34,7 @@ void PanelTest::start(const std::vector<std::string>& supplies) {
     frame = std::make_unique<MDIFrm>(std::move(options));
     QString error;
     ASSERT_TRUE(frame->MDIForm_Load(&error)) << error.toStdString();
-    ASSERT_EQ(DefModule::CommPortNo, 1);
+    ASSERT_EQ(frame->controlData().CommPortNo, 1);
 }
 
 void PanelTest::openSingle() {
@@ -46,7 +44,7 @@ void PanelTest::openSingle() {
 }
 
 void PanelTest::chooseAddress(int address) {
-    QComboBox* list = panel->window()->CmbAddr;
+    QComboBox* list = PanelControls(*panel).CmbAddr;
     list->setCurrentIndex(address);
     test_support::runTask(panel->CmbAddr_Click(), std::chrono::seconds(10));
 }
@@ -83,5 +81,5 @@ void PanelTest::expectNothingMore(int ticks) {
 }
 
 QString PanelTest::statusPanel(int index) const {
-    return panel->window()->StatusPanels[index]->text();
+    return PanelControls(*panel).StatusPanels[index]->text();
 }

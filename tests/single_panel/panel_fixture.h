@@ -6,6 +6,8 @@
 #include "shell/mdi_frm.h"
 #include "single_panel/main_frm.h"
 
+#include "tests/single_panel/panel_controls.h"
+
 #include "tests/support/emulated_bus.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_dialogs.h"

@@ -64,7 +64,7 @@ TEST_F(PanelTest, ATickThatBringsNothingNewTouchesNoControl) {
     ASSERT_TRUE(waitForFrames(int(frames().size()) + 1));
 
     WidgetWork work;
-    work.ignored.insert(panel->window()->P_Light); // it blinks with every accepted reading
+    work.ignored.insert(PanelControls(*panel).P_Light); // it blinks with every accepted reading
     qApp->installEventFilter(&work);
     // Two more rounds, and the reply of the last one handled before the next frame goes out.
     const int before = int(frames().size());
@@ -77,10 +77,10 @@ TEST_F(PanelTest, AControlThatRepaintsLeavesTheWindowFrameAlone) {
     start({"00:40V/5A,v=12.3,i=1.5"});
     frame->show();
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     QPointer<QMdiSubWindow> sub = frame->mdiArea()->subWindowList().value(0);
     ASSERT_TRUE(sub);
-    ASSERT_EQ(sub->widget(), &w);
+    ASSERT_EQ(sub->widget(), w.form);
     ASSERT_TRUE(test_support::waitUntil([&] { return sub->isVisible(); }));
 
     WidgetWork work;

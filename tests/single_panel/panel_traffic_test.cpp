@@ -3,7 +3,7 @@
 
 #include "panel_fixture.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 
 #include "emulators/fault_plan.h"
@@ -45,7 +45,7 @@ TEST_F(PanelTest, OpeningIdentifiesTheSupplyEntersRemoteModeAndPolls) {
     // No tick sends two reads (a read of a tick counted before it may still be on its way).
     EXPECT_LE(int(frames().size()) - before, ticks + 1);
 
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     EXPECT_EQ(statusPanel(1), "Address : 00");
     EXPECT_EQ(statusPanel(4), "MaxV : 40V");
     EXPECT_EQ(statusPanel(5), "MaxC : 5A");
@@ -67,7 +67,7 @@ TEST_F(PanelTest, OpeningIdentifiesTheSupplyEntersRemoteModeAndPolls) {
     EXPECT_EQ(w.PLabT[2]->text(), "120S");
     EXPECT_EQ(panel->state.LiveLog(0, 0), DataLog::kLogEnd);
     EXPECT_EQ(w.gridP.dataRows(), 20) << "the supply's program was read";
-    EXPECT_TRUE(test_support::waitUntil([] { return DefModule::ReadVolt != "-1"; }));
+    EXPECT_TRUE(test_support::waitUntil([this] { return panel->state.ReadVolt != "-1"; }));
 }
 
 TEST_F(PanelTest, NoSupplyAtTheAddressShowsTheNoConnectionScreen) {
@@ -75,7 +75,7 @@ TEST_F(PanelTest, NoSupplyAtTheAddressShowsTheNoConnectionScreen) {
     openSingle();
     EXPECT_EQ(frames(), QStringList({"GMAX00", "GETS00"}))
         << "the due front-panel read is not sent without a supply";
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     EXPECT_EQ(statusPanel(4), "MaxV : 0V");
     EXPECT_EQ(statusPanel(5), "MaxC : 0A");
     EXPECT_EQ(statusPanel(7), "No Connection");
@@ -86,7 +86,7 @@ TEST_F(PanelTest, NoSupplyAtTheAddressShowsTheNoConnectionScreen) {
     EXPECT_EQ(w.TextSetVC[0]->text(), "0.0V");
     EXPECT_EQ(w.TextSetVC[1]->text(), "0.00A");
     EXPECT_EQ(panel->state.ChartWMax, 200);
-    EXPECT_EQ(DefModule::ReadVolt, "-1");
+    EXPECT_EQ(panel->state.ReadVolt, "-1");
     expectNothingMore(); // the ticks do nothing without a supply
 }
 
@@ -177,13 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelTest, ClosingClearsThePendingActionsAndTheReadingsAndSendsNothingAfterwards) {
     start({"00:40V/5A"});
     openSingle();
-    ASSERT_TRUE(test_support::waitUntil([] { return DefModule::ReadVolt != "-1"; }));
+    ASSERT_TRUE(test_support::waitUntil([this] { return panel->state.ReadVolt != "-1"; }));
     panel->state.LcdSetPending[1] = true;
     panel->state.ExtStepDue = true;
     test_support::runTask(frame->singlePanel()->unload());
     EXPECT_FALSE(panel->state.LcdSetPending[1]);
     EXPECT_FALSE(panel->state.ExtStepDue);
-    EXPECT_EQ(DefModule::ReadVolt, "-1");
+    EXPECT_EQ(panel->state.ReadVolt, "-1");
     line->clearTraffic();
     const QString reply = test_support::runTask(
         panel->FutComm(protocol::Request::gmax(), protocol::CallSite::ConnectGmax));

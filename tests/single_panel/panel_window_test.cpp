@@ -2,7 +2,7 @@
 
 #include "panel_fixture.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 
 #include <QAction>
@@ -18,9 +18,9 @@ namespace {
 TEST_F(PanelTest, PageSwitchShowsThePageControls) {
     start({"05:60V/3.3A"}); // no supply at "00": the set-up is quick
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     EXPECT_EQ(w.Tab1->currentIndex(), 0);
-    EXPECT_EQ(w.windowTitle(), " Single PS (Internal Timed Program)");
+    EXPECT_EQ(w.form->windowTitle(), " Single PS (Internal Timed Program)");
     EXPECT_EQ(w.CboAS->currentText(), "3S");
 
     struct Case {
@@ -38,16 +38,16 @@ TEST_F(PanelTest, PageSwitchShowsThePageControls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         w.Tab1->setCurrentIndex(c.page);
-        EXPECT_EQ(w.windowTitle(), c.caption);
-        EXPECT_EQ(w.CmdRS->isVisibleTo(&w), c.readSave && c.buttonStrip);
-        EXPECT_EQ(w.Picture3->isVisibleTo(&w), c.buttonStrip);
-        EXPECT_EQ(w.Picture4->isVisibleTo(&w), c.axisStrip);
-        EXPECT_EQ(w.Picture2->isVisibleTo(&w), c.tablePanel);
+        EXPECT_EQ(w.form->windowTitle(), c.caption);
+        EXPECT_EQ(w.CmdRS->isVisibleTo(w.form), c.readSave && c.buttonStrip);
+        EXPECT_EQ(w.Picture3->isVisibleTo(w.form), c.buttonStrip);
+        EXPECT_EQ(w.Picture4->isVisibleTo(w.form), c.axisStrip);
+        EXPECT_EQ(w.Picture2->isVisibleTo(w.form), c.tablePanel);
         EXPECT_EQ(w.Toolbar2Buttons[2]->isEnabled(), c.export_);
         EXPECT_EQ(w.Toolbar2Buttons[5]->isEnabled(), c.export_);
         EXPECT_FALSE(w.CmdRunStop->isEnabled()) << "no supply answered";
         if (c.page < 4) {
-            EXPECT_TRUE(w.CmbTableName[c.page]->isVisibleTo(&w));
+            EXPECT_TRUE(w.CmbTableName[c.page]->isVisibleTo(w.form));
         }
     }
 }
@@ -55,7 +55,7 @@ TEST_F(PanelTest, PageSwitchShowsThePageControls) {
 TEST_F(PanelTest, RecaptioningKeepsTheStatusValues) {
     start({"05:60V/3.3A"});
     openSingle();
-    MainFrmWindow& w = *panel->window();
+    PanelControls w(*panel);
     MStr.Address = "Adresse";
     MStr.Log_Name = "Protokoll";
     w.StatusPanels[1]->setText("Address : 7");
@@ -71,14 +71,14 @@ TEST_F(PanelTest, RecaptioningKeepsTheStatusValues) {
     EXPECT_EQ(w.Label2[3]->text(), "Protokoll:");
     EXPECT_EQ(w.Label2[0]->text(), "Adresse :");
     EXPECT_EQ(w.CmdRunStop->text(), "Run");
-    EXPECT_EQ(w.windowTitle(), " Single PS (Data Log)");
+    EXPECT_EQ(w.form->windowTitle(), " Single PS (Data Log)");
     MStr = MStrRecord();
 }
 
 TEST_F(PanelTest, StoredPortThatCannotBeOpenedIsReportedOnceAndFindsNoSupply) {
     start({"00:40V/5A"});
     qputenv("COM9", QByteArray("/nonexistent/tty-for-panel-test"));
-    DefModule::CommPortNo = 9;
+    frame->controlData().CommPortNo = 9;
     dialogs.answer(platform::Answer::Ok);
     openSingle();
     qunsetenv("COM9");

@@ -4,7 +4,7 @@
 
 #include "grid_panel.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "shell/m_str.h"
 
 #include <QAction>
@@ -158,7 +158,7 @@ TEST_F(GridPanelTest, PresetNumberClickSelectsAValidPresetElseOpensTheEditor) {
     start({"00:40V/5A,uvl=30"});
     openSingle();
     showPage(2);
-    MainFrmWindow& win = w();
+    PanelControls win = w();
     win.gridM.setText(3, 2, "12.0");
     win.gridM.setText(3, 3, "1.00");
     win.gridM.setText(4, 2, "35.0"); // above the limit: its selector stays disabled
@@ -182,7 +182,7 @@ TEST_F(GridPanelTest, OutputBoxesStandBesideTheRowsShown) {
     start({"00:40V/5A"});
     openSingle();
     showActive();
-    MainFrmWindow& win = w();
+    PanelControls win = w();
     for (int step = 1; step <= 20; ++step)
         EXPECT_TRUE(win.OutputCK[step]->isHidden()) << "page 0 shows no output box";
     showPage(1);
@@ -211,7 +211,7 @@ TEST_F(GridPanelTest, ClearTableResetsThePageAndItsName) {
     start({"00:40V/5A"});
     openSingle();
     showPage(1);
-    MainFrmWindow& win = w();
+    PanelControls win = w();
     win.gridE.setText(2, 1, "12.0");
     win.gridE.setText(2, 3, "05");
     win.OutputCK[2]->setChecked(false);
@@ -235,13 +235,13 @@ TEST_F(GridPanelTest, NameListsComeFromTheCatalogueAndUntitledDetachesThePage) {
     for (const QVariantList& row :
          {QVariantList{"P_Run1", "0", QVariant()}, QVariantList{"L_Night", "3", "night"},
           QVariantList{"Group_A", "3", "GroupLog"}}) {
-        ASSERT_EQ(DefModule::Db->execute(
+        ASSERT_EQ(frame->controlData().Db->execute(
                       "INSERT INTO DescriptionT (TableName, TableType, Description) VALUES (?,?,?)",
                       row, &error),
                   1);
     }
     openSingle();
-    MainFrmWindow& win = w();
+    PanelControls win = w();
     ASSERT_EQ(win.CmbTableName[0]->count(), 2);
     EXPECT_EQ(win.CmbTableName[0]->itemText(1), "Run1");
     ASSERT_EQ(win.CmbTableName[3]->count(), 2);

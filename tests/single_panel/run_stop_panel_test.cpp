@@ -83,7 +83,7 @@ protected:
         w().gridE = gridOf(GridKind::External, {{"05.0", "1.00", "00", "05"},
                                                 {"07.5", "0.50", "00", "10"},
                                                 {"00.0", "0.00", "00", "00"}});
-        w().showGrid(w().gridE, w().FGridE);
+        w().showGrid(w().gridE);
         w().OutputCK[1]->setChecked(true);
         w().OutputCK[2]->setChecked(false);
         w().TextCycle[1]->setText(QStringLiteral("1"));
@@ -138,7 +138,7 @@ TEST_F(RunStopPanelTest, PresetRunStoresTheSelectedPresetThenRecallsIt) {
     presets[2] = {"12.5", "1.50"};
     w().gridM = gridOf(GridKind::Preset, presets);
     showPage(kPresetPage);
-    w().showGrid(w().gridM, w().FGridM);
+    w().showGrid(w().gridM);
     w().Option1[3]->click();
     ASSERT_TRUE(w().CmdRunStop->isEnabled());
     line->clearTraffic();

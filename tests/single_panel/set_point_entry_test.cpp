@@ -24,7 +24,7 @@ const QColor kGreen(0, 128, 0);
 
 class SetPointTest : public PanelTest {
 protected:
-    MainFrmWindow& window() { return *panel->window(); }
+    PanelControls window() { return PanelControls(*panel); }
     QLineEdit* box(int index) { return window().TextSetVC[index]; }
     static QColor textColour(QLineEdit* box) { return box->palette().color(QPalette::Text); }
 

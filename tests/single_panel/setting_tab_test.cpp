@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 class SettingTest : public PanelTest {
 protected:
-    MainFrmWindow& window() { return *panel->window(); }
+    PanelControls window() { return PanelControls(*panel); }
     void pressOk() { test_support::runTask(panel->CmdOK_Click(), 5s); }
     const emulators::TrafficEntry* received(const std::string& frame) const {
         for (const auto& entry : traffic_)
@@ -39,7 +39,7 @@ private:
 TEST_F(SettingTest, OkWritesTheLimitReadsItBackAndWritesThePowerOnState) {
     start({"00:40V/5A,uvl=41,out=on"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     w.Tab1->setCurrentIndex(4);
     w.TextUVL->setText("35.54V");
     w.OptOutput[1]->setChecked(true);
@@ -87,7 +87,7 @@ TEST_F(SettingTest, AnUnreadablePowerOnStateIsNeitherShownNorWrittenBack) {
         start({"00:40V/5A,uvl=35,out=on"});
         line->supply(0).setFaults(emulators::parseFaultPlan(c.fault));
         openSingle();
-        MainFrmWindow& w = window();
+        PanelControls w = window();
         EXPECT_FALSE(w.OptOutput[0]->isChecked());
         EXPECT_FALSE(w.OptOutput[1]->isChecked());
         line->clearTraffic();
@@ -115,7 +115,7 @@ TEST_F(SettingTest, OkSendsNothingWithoutAConnectedSupply) {
 TEST_F(SettingTest, ANewSamplingTimeIsTakenOnlyAfterYes) {
     start({"05:40V/5A"}); // no supply: OK stops after the sampling time
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     const struct {
         platform::Answer answer;
         int interval;
@@ -150,7 +150,7 @@ TEST_F(SettingTest, ANewSamplingTimeIsTakenOnlyAfterYes) {
 TEST_F(SettingTest, DefaultAndLeavingTheLimitBox) {
     start({"00:40V/5A,uvl=41"});
     openSingle();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     w.CboAS->setCurrentText("30S");
     w.TextUVL->setText("12V");
     line->clearTraffic();

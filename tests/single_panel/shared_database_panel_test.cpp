@@ -5,7 +5,7 @@
 
 #include "grid_panel.h"
 
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 
 #include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"

@@ -5,7 +5,7 @@
 
 #include "platform/printed_page_printer.h"
 #include "platform/printed_page_recording.h"
-#include "shell/def_module.h"
+#include "shell/control_data.h"
 #include "table_store/table_saving.h"
 #include "table_store/xls_pages.h"
 
@@ -51,13 +51,13 @@ protected:
     }
     int rowsOf(const QString& table) const {
         platform::db::Error error;
-        auto rs = DefModule::Db->openTable(table, &error);
+        auto rs = frame->controlData().Db->openTable(table, &error);
         return rs ? rs->recordCount() : -1;
     }
     int catalogueRows(const QString& fullName) const {
         platform::db::Error error;
-        auto rs = DefModule::Db->openQuery("SELECT * FROM DescriptionT WHERE TableName = ?",
-                                           {fullName}, &error);
+        auto rs = frame->controlData().Db->openQuery(
+            "SELECT * FROM DescriptionT WHERE TableName = ?", {fullName}, &error);
         return rs ? rs->recordCount() : -1;
     }
     void moveOverToolbar() {
@@ -117,7 +117,7 @@ TEST_F(TableStorePanelTest, ProgramPageSavesAsksBeforeOverwritingReopensAndDelet
     dialogs.answer(Answer::Yes);
     press(4);
     EXPECT_EQ(dialogs.texts().back(), "Are you sure to delete th table 'Big' ?");
-    EXPECT_FALSE(DefModule::Db->hasTable("P_Big"));
+    EXPECT_FALSE(frame->controlData().Db->hasTable("P_Big"));
     EXPECT_EQ(w().gridP.text(1, 1), "00.0");
     EXPECT_EQ(w().CmbTableName[kProgramPage]->currentText(), "(Untitle)");
     EXPECT_FALSE(items(kProgramPage).contains("Big"));
@@ -132,7 +132,7 @@ TEST_F(TableStorePanelTest, ProgramPageSavesAsksBeforeOverwritingReopensAndDelet
     dialogs.answer(Answer::Ok);
     press(1);
     EXPECT_EQ(dialogs.texts().back(), "Enter table name format error !");
-    EXPECT_EQ(DefModule::Db->tableNames().filter("P_n").size(), 0);
+    EXPECT_EQ(frame->controlData().Db->tableNames().filter("P_n").size(), 0);
 }
 
 TEST_F(TableStorePanelTest, NamesAreKeptAsTypedAndDescriptionsFitTheirField) {
@@ -154,7 +154,8 @@ TEST_F(TableStorePanelTest, NamesAreKeptAsTypedAndDescriptionsFitTheirField) {
         press(4);
         EXPECT_FALSE(items(kPresetPage).contains(name));
     }
-    EXPECT_EQ(DefModule::Db->tableNames(), QStringList({"SYS", "MultiPS", "DescriptionT"}));
+    EXPECT_EQ(frame->controlData().Db->tableNames(),
+              QStringList({"SYS", "MultiPS", "DescriptionT"}));
     QLineEdit* description = w().TextTableD[kPresetPage];
     description->setText(QString(300, u'd'));
     EXPECT_EQ(description->text().size(), 255);

@@ -46,7 +46,7 @@ QRect looksPixels(const QRectF& twips) {
 
 class WindowLooksTest : public PanelTest {
 protected:
-    MainFrmWindow& window() { return *panel->window(); }
+    PanelControls window() { return PanelControls(*panel); }
 
     void openConnected() {
         start({"00:40V/5A,v=12.3,i=1.5,uvl=41,out=on"});
@@ -58,13 +58,13 @@ protected:
 
     // Gives the window this outer size (twips) by resizing its sub-window.
     void setOuterSize(QSizeF outer) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(window().parentWidget());
+        auto* sub = qobject_cast<QMdiSubWindow*>(window().form->parentWidget());
         ASSERT_NE(sub, nullptr);
         const QSizeF client = outer - kFrameAllowance;
         const QSize want(platform::twipsToPixelsRounded(client.width()),
                          platform::twipsToPixelsRounded(client.height()));
-        sub->resize(sub->size() + (want - window().size()));
-        ASSERT_EQ(window().size(), want);
+        sub->resize(sub->size() + (want - window().form->size()));
+        ASSERT_EQ(window().form->size(), want);
     }
 
     void showPage(int page) {
@@ -74,7 +74,7 @@ protected:
 
     // The shown text of a label.
     ShownText textOf(const QLabel* label) {
-        const std::vector<ShownText> texts = test_support::shownTexts(&window());
+        const std::vector<ShownText> texts = test_support::shownTexts(window().form);
         const auto found = std::find_if(texts.begin(), texts.end(),
                                         [&](const ShownText& t) { return t.control == label; });
         if (found == texts.end()) {
@@ -86,13 +86,13 @@ protected:
 
     // A control's rectangle in the window.
     QRect inWindow(const QWidget* control) {
-        return QRect(control->mapTo(&window(), QPoint(0, 0)), control->size());
+        return QRect(control->mapTo(window().form, QPoint(0, 0)), control->size());
     }
 };
 
 TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheStatusBarAtTheBottom) {
     openConnected();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
 
     for (const Size& size : kSizes) {
         setOuterSize(design::kMinimumWindow * size.scale);
@@ -101,21 +101,21 @@ TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheSta
                 QStringLiteral("%1_%2_%3").arg(page).arg(kPageNames[page]).arg(size.name);
             SCOPED_TRACE(view.toStdString());
             showPage(page);
-            EXPECT_TRUE(test_support::keepPicture(&w, QStringLiteral("window_looks"), view));
+            EXPECT_TRUE(test_support::keepPicture(w.form, QStringLiteral("window_looks"), view));
 
             // The status bar lies along the bottom edge, the window's full width (at the minimum
             // size that is its design place); nothing else stands on it.
             const QRect bar = w.StatusBar1->geometry();
-            EXPECT_EQ(bar.bottom(), w.rect().bottom());
+            EXPECT_EQ(bar.bottom(), w.form->rect().bottom());
             EXPECT_EQ(bar.left(), 0);
-            EXPECT_EQ(bar.width(), w.width());
+            EXPECT_EQ(bar.width(), w.form->width());
             EXPECT_EQ(bar.height(), looksPixels(design::StatusBar1).height());
             if (size.scale == 1.0) {
                 EXPECT_EQ(bar, looksPixels(design::StatusBar1));
             }
-            for (const QObject* child : w.children()) {
+            for (const QObject* child : w.form->children()) {
                 const auto* control = qobject_cast<const QWidget*>(child);
-                if (control && control != w.StatusBar1 && control->isVisibleTo(&w)) {
+                if (control && control != w.StatusBar1 && control->isVisibleTo(w.form)) {
                     EXPECT_FALSE(control->geometry().intersects(bar))
                         << control->objectName().toStdString() << " on the status bar";
                 }
@@ -123,14 +123,14 @@ TEST_F(WindowLooksTest, EveryPageAtTheMinimumAndGrownShowsItsTextsWholeAndTheSta
 
             // Every text whole in its control, under no other control and over no other label;
             // every toolbar button shown.
-            test_support::expectLooksRight(&w, view);
+            test_support::expectLooksRight(w.form, view);
         }
     }
 }
 
 TEST_F(WindowLooksTest, ChartLabelsStandWhereTheirAlignmentsPutThem) {
     openConnected();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.name);
         setOuterSize(design::kMinimumWindow * size.scale);

@@ -22,12 +22,14 @@ using namespace single_panel;
 
 class WindowResizeTest : public PanelTest {
 protected:
-    MainFrmWindow& window() { return *panel->window(); }
-    QMdiSubWindow* subWindow() { return qobject_cast<QMdiSubWindow*>(window().parentWidget()); }
+    PanelControls window() { return PanelControls(*panel); }
+    QMdiSubWindow* subWindow() {
+        return qobject_cast<QMdiSubWindow*>(window().form->parentWidget());
+    }
     // The window's size in twips, with the border and caption it was designed with.
     QSizeF outerTwips() {
-        return QSizeF(platform::pixelsToTwips(window().width()) + 165,
-                      platform::pixelsToTwips(window().height()) + 405);
+        return QSizeF(platform::pixelsToTwips(window().form->width()) + 165,
+                      platform::pixelsToTwips(window().form->height()) + 405);
     }
     void growBy(QSize pixels) { subWindow()->resize(subWindow()->size() + pixels); }
 };
@@ -36,7 +38,7 @@ TEST_F(WindowResizeTest, WindowIsHeldAtItsMinimumAndItsControlsFollowItsSize) {
     start({"05:40V/5A"});
     openSingle();
     frame->show();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     ASSERT_NE(subWindow(), nullptr);
     EXPECT_GE(outerTwips().width(), design::kMinimumWindow.width());
     EXPECT_GE(outerTwips().height(), design::kMinimumWindow.height());
@@ -65,14 +67,14 @@ TEST_F(WindowResizeTest, WindowIsHeldAtItsMinimumAndItsControlsFollowItsSize) {
     EXPECT_EQ(inTab(w.CmdOK), platform::twipsToPixelRect(l.CmdOK));
     // Along the bottom: the strip ends 40 twips above the status bar, as designed.
     EXPECT_EQ(w.Picture3->geometry().bottom() + 1,
-              w.height() - platform::twipsToPixelsRounded(295));
+              w.form->height() - platform::twipsToPixelsRounded(295));
 }
 
 TEST_F(WindowResizeTest, PageChoosesTheStripAndTheTablePanelHeight) {
     start({"05:40V/5A"});
     openSingle();
     frame->show();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     const struct {
         int page;
         bool buttonStrip;
@@ -81,7 +83,7 @@ TEST_F(WindowResizeTest, PageChoosesTheStripAndTheTablePanelHeight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         w.Tab1->setCurrentIndex(c.page);
-        EXPECT_EQ(w.Picture3->isVisibleTo(&w), c.buttonStrip);
+        EXPECT_EQ(w.Picture3->isVisibleTo(w.form), c.buttonStrip);
         EXPECT_EQ(w.Picture2->height(), platform::twipsToPixelsRounded(c.picture2Height));
     }
 }
@@ -90,7 +92,7 @@ TEST_F(WindowResizeTest, MinimisedWindowKeepsItsPlacements) {
     start({"05:40V/5A"});
     openSingle();
     frame->show();
-    MainFrmWindow& w = window();
+    PanelControls w = window();
     const QRect tab = w.Tab1->geometry();
     subWindow()->showMinimized();
     ASSERT_TRUE(test_support::waitUntil([&] { return subWindow()->isMinimized(); }));

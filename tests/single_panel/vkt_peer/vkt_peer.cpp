@@ -11,7 +11,6 @@
 //   quit             closes the frame and its database, and ends          -> "closed"
 
 #include "platform/dialogs.h"
-#include "shell/def_module.h"
 #include "shell/mdi_frm.h"
 #include "shell/program_settings.h"
 #include "table_store/catalogue.h"
@@ -95,19 +94,20 @@ int main(int argc, char* argv[]) {
         } else if (command == QLatin1String("dialog")) {
             platform::dialogs().chooseOpenFile(nullptr, QString(), QString(), QString());
             answer(QStringLiteral("cancelled"));
-        } else if (command == QLatin1String("save") && DefModule::Db) {
+        } else if (command == QLatin1String("save") && frame && frame->controlData().Db) {
             using namespace table_store;
             std::vector<StoredRow> rows(20, StoredRow{"01.0", "0.10", "00", "05"});
             const QString fullName = fullTableName(kProgramPage, rest);
-            const SaveOutcome outcome = saveTable(
-                *DefModule::Db, {kProgramPage, rest, QString(), 3, QDateTime::currentDateTime(),
-                                 tableExists(*DefModule::Db, fullName), rows});
+            const SaveOutcome outcome =
+                saveTable(*frame->controlData().Db,
+                          {kProgramPage, rest, QString(), 3, QDateTime::currentDateTime(),
+                           tableExists(*frame->controlData().Db, fullName), rows});
             answer(outcome.status == SaveStatus::Saved ? QStringLiteral("saved")
                                                        : QStringLiteral("error: ") + outcome.error);
-        } else if (command == QLatin1String("tables") && DefModule::Db) {
+        } else if (command == QLatin1String("tables") && frame && frame->controlData().Db) {
             platform::db::Error error;
             answer(QStringLiteral("tables ") +
-                   table_store::catalogueNames(*DefModule::Db, &error).join(u'|'));
+                   table_store::catalogueNames(*frame->controlData().Db, &error).join(u'|'));
         } else if (command == QLatin1String("quit")) {
             break;
         } else {
