@@ -117,7 +117,8 @@ protected:
                 } else {
                     const auto* key = static_cast<QKeyEvent*>(event);
                     if (!key->isAutoRepeat())
-                        frm_->Text1_KeyUp(i, platform::designKeyCode(key->key()).value_or(key->key()),
+                        frm_->Text1_KeyUp(i,
+                                          platform::designKeyCode(key->key()).value_or(key->key()),
                                           static_cast<int>(key->modifiers()));
                 }
             }
