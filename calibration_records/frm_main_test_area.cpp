@@ -1,5 +1,5 @@
 // The test area of the recalibration window: spot grids, spot-count choice, test panel
-// arrangement and deviation charts over the window's controls; the records are
+// arrangement and deviation charts over the window's TestAreaView; the records are
 // FrmMainRecords' (frm_main_records.cpp).
 
 #include "calibration_records/frm_main_test_area.h"

@@ -22,9 +22,9 @@ class TestGridView;
 // The recalibration window's test area and records: the spot grids FGridV and FGridC with their
 // cell handlers, the spot-count choice, the arrangement of the test panels, the two deviation
 // charts with their limit boxes, and the records, browsing, statistics and report
-// (FrmMainRecords). It lives as long as the window's
-// FrmMain (the grids' data outlive the controls) and attaches its views to the window's
-// controls once they exist.
+// (FrmMainRecords). It lives as long as the window's FrmMain (the grids' data outlive the
+// controls), shows everything through FrmMain's views (TestAreaView, FrmMainView) and attaches
+// its grid and chart views to the surfaces TestAreaView lends once a window exists.
 class FrmMainTestArea : public QObject, public calibration_wizard::TestAreaCalls {
     Q_OBJECT
 public:
