@@ -18,7 +18,6 @@
 #include "bench/load_average.h"
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_wizard/frm_main.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "emulators/multimeter.h"
 #include "emulators/supply_bus.h"
 #include "emulators/supply_config.h"
@@ -177,13 +176,13 @@ int main(int argc, char** argv) {
     FrmMain frm(StationMode::Full, settings, {supply, meterLine}, platform::clock(),
                 calibration_records::makeTestArea);
     frm.setProgramEnd([](int) {});
-    auto* window = frm.createWindow();
+    frm.createWindow();
     if (const auto error = QCoro::waitFor(frm.Form_Load())) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(*error));
         return 1;
     }
     frm.showWindow();
-    window->CmbSpots->setCurrentIndex(kSpotCountIndex);
+    frm.view()->selectSpotCount(kSpotCountIndex);
     auto* area = calibration_records::testAreaOf(frm);
 
     std::printf("40-spot verification against the bench paced both ways (answer delay %lld us); "

@@ -5,7 +5,6 @@
 #include "calibration_records/frm_main_test_area.h"
 
 #include "calibration_records/test_statistics.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
 #include "calibration_wizard/identification.h"
 #include "platform/detached_task.h"
@@ -31,7 +30,7 @@
 namespace calibration_records {
 
 using calibration_wizard::FrmMain;
-using calibration_wizard::FrmMainWindow;
+using calibration_wizard::TestAreaView;
 namespace cw = calibration_wizard;
 
 namespace {
@@ -40,22 +39,15 @@ const QString kTitle = QStringLiteral("Trimwell");
 constexpr int kStatusMessageMs = 20000; // the PDF path stays this long in the status bar
 
 // FGrid3's columns: header and width in twips.
-struct StatisticsColumn {
-    const char* header;
-    double width;
-};
-constexpr StatisticsColumn kStatisticsColumns[] = {
-    {"SN", 1200},         {"Date", 940}, {"Test By", 900},
-    {"Consume(m)", 1000}, {"Pass", 450}, {"Times", 540},
+const std::vector<cw::StatisticsColumn> kStatisticsColumns = {
+    {QStringLiteral("SN"), 1200},     {QStringLiteral("Date"), 940},
+    {QStringLiteral("Test By"), 900}, {QStringLiteral("Consume(m)"), 1000},
+    {QStringLiteral("Pass"), 450},    {QStringLiteral("Times"), 540},
 };
 
 QString todayText() {
     const QLocale locale;
     return locale.toString(QDate::currentDate(), shortDateFormat(locale));
-}
-
-bool isEnter(const QKeyEvent* key) {
-    return platform::isEnterKey(key->key());
 }
 
 } // namespace
@@ -75,13 +67,13 @@ public:
         return boxes;
     }
     QString spotsText() const override {
-        const FrmMainWindow* w = r_.window();
-        return w ? w->CmbSpots->currentText() : QString();
+        const cw::FrmMainView* v = r_.frm_.view();
+        return v ? v->spotCountText() : QString();
     }
     QString serialNumber() const override { return r_.frm_.state.SerialNumber; }
     bool browsing() const override {
-        const FrmMainWindow* w = r_.window();
-        return w && w->Check_SNs->isChecked();
+        const cw::FrmMainView* v = r_.frm_.view();
+        return v && v->browsingStoredTest();
     }
     ReportInputs reportInputs() const override { return r_.reportInputs(); }
     void setBusyCursor(bool busy) override {
@@ -89,13 +81,13 @@ public:
             v->setBusyCursor(busy);
     }
     void focusHeaderBox(int box) override {
-        if (FrmMainWindow* w = r_.window())
-            w->TxtH[size_t(box)]->setFocus();
+        if (cw::FrmMainView* v = r_.frm_.view())
+            v->focusHeaderBox(box);
     }
     void showMessage(const QString& text) override { r_.showMessage(text); }
     void showStatus(const QString& text) override {
-        if (FrmMainWindow* w = r_.window())
-            w->StatusBar1->showMessage(text, kStatusMessageMs);
+        if (cw::FrmMainView* v = r_.frm_.view())
+            v->showPassingStatus(text, kStatusMessageMs);
     }
     bool storeTestRecord(const ReportInputs& report, QString* error) override {
         return r_.StoreTestRecord(report, error);
@@ -119,61 +111,8 @@ FrmMainRecords::FrmMainRecords(FrmMain& frm, TestGrid& gridV, TestGrid& gridC)
 
 FrmMainRecords::~FrmMainRecords() = default;
 
-void FrmMainRecords::connectWindow(FrmMainWindow& w) {
-    connect(w.Check_SNs, &QCheckBox::clicked, this,
-            [this] { platform::startDetached("FrmMain.Check_SNs_Click", Check_SNs_Click()); });
-    w.Cmb_SNs->setInsertPolicy(QComboBox::NoInsert);
-    connect(w.Cmb_SNs, &QComboBox::activated, this, [this] { Cmb_SNs_Click(); });
-    w.Cmb_SNs->installEventFilter(this);
-    if (QLineEdit* edit = w.Cmb_SNs->lineEdit())
-        edit->installEventFilter(this);
-    connect(w.CmdReadSN, &QPushButton::clicked, this,
-            [this] { platform::startDetached("FrmMain.CmdReadSN_Click", CmdReadSN_Click()); });
-    connect(w.CekReport, &QCheckBox::clicked, this, [this] { CekReport_Click(); });
-    // The statistics panel opens over the charts; it hides what lies behind it.
-    w.Frame3->setAutoFillBackground(true);
-    connect(w.Cmd3, &QPushButton::clicked, this, [this] { Cmd3_Click(); });
-    for (QLineEdit* box : w.TxtDate)
-        box->installEventFilter(this);
-    connect(w.CmdPrint, &QPushButton::clicked, this,
-            [this] { platform::startDetached("FrmMain.CmdPrint_Click", CmdPrint_Click()); });
-}
-
-bool FrmMainRecords::eventFilter(QObject* watched, QEvent* event) {
-    FrmMainWindow* w = window();
-    if (!w)
-        return false;
-    const auto type = event->type();
-    if (watched == w->Cmb_SNs || watched == w->Cmb_SNs->lineEdit()) {
-        // Enter loads the typed serial number; the combo box itself adds or selects nothing. The
-        // box holds the focus for its edit field, so the keys typed arrive at the box (which
-        // hands them to the field directly); a key sent to the field itself comes on to the box
-        // when the field leaves it, so the box alone answers a key's release.
-        if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)))
-            return true;
-        if (type == QEvent::KeyRelease && watched == w->Cmb_SNs) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat())
-                Cmb_SNs_KeyUp(isEnter(key) ? platform::kKeyEnter : key->key());
-        }
-        return false;
-    }
-    for (int i = 0; i < int(w->TxtDate.size()); ++i) {
-        if (watched != w->TxtDate[size_t(i)])
-            continue;
-        if (type == QEvent::FocusIn)
-            TxtDate_GotFocus(i);
-        if (type == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat())
-                TxtDate_KeyUp(i, isEnter(key) ? platform::kKeyEnter : key->key());
-        }
-    }
-    return false;
-}
-
 void FrmMainRecords::showMessage(const QString& text) const {
-    platform::dialogs().message(window(), text, kTitle);
+    platform::dialogs().message(frm_.windowWidget(), text, kTitle);
 }
 
 OutLimits FrmMainRecords::outLimits() const {
@@ -233,25 +172,19 @@ bool FrmMainRecords::StoreTestRecord(const ReportInputs& report, QString* error)
 // ---- Stored-test browsing ----
 
 bool FrmMainRecords::serialEntrySelected() const {
-    const FrmMainWindow* w = window();
-    if (!w)
-        return false;
-    const int index = w->Cmb_SNs->currentIndex();
-    return index >= 0 && w->Cmb_SNs->currentText() == w->Cmb_SNs->itemText(index);
+    const TestAreaView* v = frm_.testAreaView();
+    return v && v->storedSerialChosen();
 }
 
 QCoro::Task<> FrmMainRecords::Check_SNs_Click() {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         co_return;
-    const bool checked = w->Check_SNs->isChecked();
-    w->CmdPrint->setVisible(checked && serialEntrySelected());
+    const bool checked = frm_.view()->browsingStoredTest();
+    v->setPrintUsable(checked && serialEntrySelected());
     frm_.state.VoltPassed = false;
     frm_.state.CurrPassed = false;
-    w->Cmb_SNs->setVisible(checked);
-    w->Frame2->setEnabled(!checked);
-    w->Frame4->setEnabled(!checked);
-    w->CmbSpots->setEnabled(!checked);
+    v->showBrowsing(checked);
     if (checked)
         FillStoredSerialList();
     else
@@ -259,24 +192,20 @@ QCoro::Task<> FrmMainRecords::Check_SNs_Click() {
 }
 
 void FrmMainRecords::FillStoredSerialList() {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
     platform::db::Error error;
-    const QStringList serials = storedSerialList(frm_.Db.get(), &error);
-    w->Cmb_SNs->clear();
-    w->Cmb_SNs->addItems(serials);
     // A filled list has no entry chosen yet.
-    w->Cmb_SNs->setCurrentIndex(-1);
-    w->Cmb_SNs->setEditText(QString());
+    v->showStoredSerials(storedSerialList(frm_.Db.get(), &error));
 }
 
 void FrmMainRecords::Cmb_SNs_Click() {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
-    w->CmdPrint->setVisible(w->Check_SNs->isChecked() && serialEntrySelected());
-    loadStoredTest(w->Cmb_SNs->currentText());
+    v->setPrintUsable(frm_.view()->browsingStoredTest() && serialEntrySelected());
+    loadStoredTest(v->storedSerialText());
 }
 
 void FrmMainRecords::Cmb_SNs_KeyUp(int key) {
@@ -286,8 +215,9 @@ void FrmMainRecords::Cmb_SNs_KeyUp(int key) {
 
 // Errors of the database skip the step they stop and leave what it would have changed.
 void FrmMainRecords::loadStoredTest(const QString& serial) {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    cw::FrmMainView* w = frm_.view();
+    if (!v || !w)
         return;
     auto& state = frm_.state;
     platform::db::Error error;
@@ -310,25 +240,22 @@ void FrmMainRecords::loadStoredTest(const QString& serial) {
     if (!spots)
         return;
     const int n = int(spots->voltage.size());
-    QStringList counts;
-    for (int i = 0; i < w->CmbSpots->count(); ++i)
-        counts << w->CmbSpots->itemText(i);
-    if (const int index = spotCountIndex(counts, n); index >= 0) {
-        w->CmbSpots->setCurrentIndex(index);
+    if (const int index = spotCountIndex(v->spotCountTexts(), n); index >= 0) {
+        w->selectSpotCount(index);
         // The list's own handling, which does nothing while browsing.
         platform::startDetached("FrmMain.CmbSpots_Click", frm_.CmbSpots_Click());
-        if (!window())
+        if (!frm_.testAreaView())
             return;
     }
     if (n < 1)
         return;
-    w->FGridV->hide();
-    w->FGridC->hide();
+    w->setTestGridVisible(cw::TestQuantity::Voltage, false);
+    w->setTestGridVisible(cw::TestQuantity::Current, false);
     loadSpotRows(gridV_, spots->voltage);
     loadSpotRows(gridC_, spots->current);
     frm_.setModelIndex(storedModelIndex(state.RatedVolt));
-    w->FGridV->show();
-    w->FGridC->show();
+    w->setTestGridVisible(cw::TestQuantity::Voltage, true);
+    w->setTestGridVisible(cw::TestQuantity::Current, true);
     gridV_.setCurrentRow(kFirstDataRow);
     gridC_.setCurrentRow(kFirstDataRow);
     frm_.ArrangeTestPanels();
@@ -346,101 +273,70 @@ QCoro::Task<> FrmMainRecords::CmdReadSN_Click() {
 // ---- Test statistics ----
 
 void FrmMainRecords::CekReport_Click() {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
-    const bool shown = w->CekReport->isChecked();
-    w->Frame3->setVisible(shown);
+    const bool shown = v->statisticsChecked();
+    v->showStatisticsPanel(shown);
     if (!shown)
         return;
     const QString columns[2] = {QStringLiteral("ModelClt"), QStringLiteral("TestByP31")};
     for (int i = 0; i < 2; ++i) {
         platform::db::Error error;
-        QComboBox* list = w->Cmb3[size_t(i)];
-        list->clear();
-        list->addItems(statisticsFilterList(frm_.Db.get(), columns[i], &error));
-        if (list->count() > 0)
-            list->setCurrentIndex(0);
+        v->showStatisticsFilter(i, statisticsFilterList(frm_.Db.get(), columns[i], &error));
     }
-    for (QLineEdit* box : w->TxtDate)
-        box->setText(todayText());
+    for (int i = 0; i < 2; ++i)
+        v->setDateText(i, todayText());
     Cmd3_Click();
-    if (FrmMainWindow* again = window())
-        again->Frame3->raise();
+    if (TestAreaView* again = frm_.testAreaView())
+        again->raiseStatisticsPanel();
 }
 
 void FrmMainRecords::Cmd3_Click() {
-    FrmMainWindow* w = window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
-    QTableWidget* grid = w->FGrid3;
     const QLocale locale;
     const auto fail = [&](const QString& message) {
-        grid->show();
+        v->revealStatisticsTable();
         showMessage(message);
     };
 
     std::array<QDate, 2> dates;
-    for (size_t i = 0; i < 2; ++i) {
-        const QString text = w->TxtDate[i]->text();
+    for (int i = 0; i < 2; ++i) {
+        const QString text = v->dateText(i);
         const std::optional<QDate> date = parseDateText(text, locale);
         if (!date)
             return fail(QStringLiteral("\"%1\" is not a date.").arg(text));
-        dates[i] = *date;
-        w->TxtDate[i]->setText(locale.toString(*date, shortDateFormat(locale)));
+        dates[size_t(i)] = *date;
+        v->setDateText(i, locale.toString(*date, shortDateFormat(locale)));
     }
     StatisticsFilter filter{.first = dates[0], .last = dates[1]};
-    if (w->Cmb3[0]->currentIndex() > 0)
-        filter.clientModel = w->Cmb3[0]->currentText();
-    if (w->Cmb3[1]->currentIndex() > 0)
-        filter.tester = w->Cmb3[1]->currentText();
+    if (const QString model = v->statisticsFilter(0); !model.isEmpty())
+        filter.clientModel = model;
+    if (const QString tester = v->statisticsFilter(1); !tester.isEmpty())
+        filter.tester = tester;
     platform::db::Error error;
     const auto rows = queryStatistics(frm_.Db.get(), filter, locale, &error);
     if (!rows)
         return fail(error.message);
 
-    grid->hide();
-    grid->clear();
-    grid->setColumnCount(int(std::size(kStatisticsColumns)));
-    grid->verticalHeader()->hide();
-    QStringList headers;
-    for (int c = 0; c < int(std::size(kStatisticsColumns)); ++c) {
-        headers << QString::fromLatin1(kStatisticsColumns[c].header);
-        grid->setColumnWidth(c, platform::twipsToPixelsRounded(kStatisticsColumns[c].width));
-    }
-    grid->setHorizontalHeaderLabels(headers);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->setRowCount(0);
-    for (const StatisticsRow& row : *rows) {
-        const int r = grid->rowCount();
-        grid->insertRow(r);
-        const QString cells[] = {row.serial,      row.date, row.tester,
-                                 row.consumption, row.pass, row.times};
-        for (int c = 0; c < int(std::size(cells)); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            grid->setItem(r, c, item);
-        }
-    }
-    platform::fitTableTexts(grid);
-    w->LBTotal->setText(statisticsSummary(*rows));
-    platform::fitText(w->LBTotal);
-    grid->show();
+    std::vector<QStringList> cells;
+    for (const StatisticsRow& row : *rows)
+        cells.push_back({row.serial, row.date, row.tester, row.consumption, row.pass, row.times});
+    v->showStatistics(kStatisticsColumns, cells, statisticsSummary(*rows));
 }
 
 void FrmMainRecords::TxtDate_GotFocus(int index) {
-    if (FrmMainWindow* w = window())
-        w->TxtDate[size_t(index)]->selectAll();
+    if (TestAreaView* v = frm_.testAreaView())
+        v->selectDateText(index);
 }
 
 void FrmMainRecords::TxtDate_KeyUp(int index, int key) {
-    FrmMainWindow* w = window();
-    if (!w || key != platform::kKeyEnter)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v || key != platform::kKeyEnter)
         return;
-    if (index == 0)
-        w->TxtDate[1]->setFocus();
-    else
-        w->Cmd3->setFocus();
+    v->focusAfterDate(index);
 }
 
 // ---- The calibration report ----
@@ -456,8 +352,8 @@ ReportInputs FrmMainRecords::reportInputs() const {
     in.equipmentText = state.EquipmentText;
     in.testerText = state.TesterText;
     in.passed = state.Passed;
-    if (const FrmMainWindow* w = window())
-        in.spotsText = w->CmbSpots->currentText();
+    if (const cw::FrmMainView* v = frm_.view(); v && frm_.testAreaView())
+        in.spotsText = v->spotCountText();
     in.dateText = todayText();
     in.voltage = spotRows(gridV_);
     in.current = spotRows(gridC_);
@@ -472,6 +368,38 @@ QCoro::Task<> FrmMainRecords::CmdPrint_Click() {
 }
 
 // The test area's calls that the records answer.
+
+QCoro::Task<> FrmMainTestArea::Check_SNs_Click() {
+    co_await records_.Check_SNs_Click();
+}
+
+void FrmMainTestArea::Cmb_SNs_Click() {
+    records_.Cmb_SNs_Click();
+}
+
+void FrmMainTestArea::Cmb_SNs_KeyUp(int key) {
+    records_.Cmb_SNs_KeyUp(key);
+}
+
+QCoro::Task<> FrmMainTestArea::CmdReadSN_Click() {
+    co_await records_.CmdReadSN_Click();
+}
+
+void FrmMainTestArea::CekReport_Click() {
+    records_.CekReport_Click();
+}
+
+void FrmMainTestArea::Cmd3_Click() {
+    records_.Cmd3_Click();
+}
+
+void FrmMainTestArea::TxtDate_GotFocus(int index) {
+    records_.TxtDate_GotFocus(index);
+}
+
+void FrmMainTestArea::TxtDate_KeyUp(int index, int key) {
+    records_.TxtDate_KeyUp(index, key);
+}
 
 std::optional<QString> FrmMainTestArea::LookupClientModel() {
     return records_.LookupClientModel();

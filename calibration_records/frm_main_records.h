@@ -14,16 +14,12 @@
 #include <memory>
 #include <optional>
 
-namespace calibration_wizard {
-class FrmMainWindow;
-}
-
 namespace calibration_records {
 
 // The recalibration window's test records, stored-test browsing, statistics and report: the
 // procedures of FrmMain by their names, over FrmMain's state, its database, the test grids and
-// the window's controls. Lives as long as FrmMain; reaches the controls through FrmMain::window()
-// and touches nothing once the window is closing.
+// the window's views. Lives as long as FrmMain; reaches the window through FrmMain::view() and
+// testAreaView(), and touches nothing once the window is closing.
 class FrmMainRecords : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +30,6 @@ public:
     FrmMainRecords(calibration_wizard::FrmMain& frm, TestGrid& gridV, TestGrid& gridC);
     ~FrmMainRecords() override;
 
-    // Connects the handlers of Check_SNs, Cmb_SNs, CmdReadSN, CekReport, Cmd3, TxtDate and
-    // CmdPrint.
-    void connectWindow(calibration_wizard::FrmMainWindow& window);
     // Tests print to a page of their own; the program prints on the default printer or, without
     // one, into the PDF file.
     void setReportPageFactory(ReportPageFactory factory) { pageFactory_ = std::move(factory); }
@@ -64,12 +57,8 @@ public:
     // What the report prints, as the window holds it now.
     ReportInputs reportInputs() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     class PrintHost;
-    calibration_wizard::FrmMainWindow* window() const { return frm_.window(); }
     RecordInputs recordInputs() const;
     bool serialEntrySelected() const;
     void showMessage(const QString& text) const;

@@ -1,5 +1,5 @@
 // The test area of the recalibration window: spot grids, spot-count choice, test panel
-// arrangement and deviation charts over the window's controls; the records are
+// arrangement and deviation charts over the window's TestAreaView; the records are
 // FrmMainRecords' (frm_main_records.cpp).
 
 #include "calibration_records/frm_main_test_area.h"
@@ -9,32 +9,23 @@
 #include "calibration_records/spot_settings.h"
 #include "calibration_records/test_grid_view.h"
 #include "calibration_records/test_panel_arrangement.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/header_rules.h"
-#include "calibration_wizard/twips_geometry.h"
 #include "platform/detached_task.h"
-#include "platform/fitted_text.h"
 #include "platform/key_codes.h"
 #include "platform/number_text.h"
-#include "platform/twips_colour.h"
 
-#include <QCheckBox>
-#include <QEvent>
-#include <QFrame>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTableWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace calibration_records {
 
 using calibration_wizard::FrmMain;
-using calibration_wizard::FrmMainWindow;
 using calibration_wizard::StationMode;
-using calibration_wizard::twipsGeometry;
+using calibration_wizard::TestAreaPart;
+using calibration_wizard::TestAreaView;
+using calibration_wizard::TestQuantity;
 
 namespace {
 
@@ -46,21 +37,25 @@ QRectF toRectF(const TwipsRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
-// Places a control unless the rectangle is already its place, so an unchanged control keeps
-// the exact twips it stands at.
-void place(QWidget* control, const TwipsRect& twips) {
-    if (toTwipsRect(twipsGeometry(control)) != twips)
-        calibration_wizard::setTwipsGeometry(control, toRectF(twips));
+// Places a part unless the rectangle is already its place, so an unchanged part keeps the exact
+// twips it stands at.
+void place(TestAreaView& v, TestAreaPart part, const TwipsRect& twips) {
+    if (toTwipsRect(v.partTwips(part)) != twips)
+        v.setPartTwips(part, toRectF(twips));
 }
 
-// The spot labels size themselves to their caption, keeping their left and top, so that the
-// chart can centre them under their spots.
-void setAutoSizedCaption(QLabel* label, const QString& caption) {
-    label->setText(caption);
-    QRectF r = twipsGeometry(label);
-    r.setWidth(platform::pixelsToTwips(label->fontMetrics().horizontalAdvance(caption)));
-    calibration_wizard::setTwipsGeometry(label, r);
-}
+// The parts of one chart panel: 0 the voltage chart's, 1 the current chart's.
+struct PanelParts {
+    TestAreaPart panel, chart, upper, lower, zero, firstSpot, lastSpot;
+};
+constexpr PanelParts kPanelParts[2] = {
+    {TestAreaPart::VoltagePanel, TestAreaPart::VoltageChart, TestAreaPart::VoltageUpperLimit,
+     TestAreaPart::VoltageLowerLimit, TestAreaPart::VoltageZero, TestAreaPart::VoltageFirstSpot,
+     TestAreaPart::VoltageLastSpot},
+    {TestAreaPart::CurrentPanel, TestAreaPart::CurrentChart, TestAreaPart::CurrentUpperLimit,
+     TestAreaPart::CurrentLowerLimit, TestAreaPart::CurrentZero, TestAreaPart::CurrentFirstSpot,
+     TestAreaPart::CurrentLastSpot},
+};
 
 } // namespace
 
@@ -75,21 +70,20 @@ std::unique_ptr<calibration_wizard::TestAreaCalls> makeTestArea(FrmMain& frm) {
     return std::make_unique<FrmMainTestArea>(frm);
 }
 
-void FrmMainTestArea::windowCreated(FrmMainWindow& window) {
-    records_.connectWindow(window);
-}
-
 FrmMainTestArea* testAreaOf(FrmMain& frm) {
     return dynamic_cast<FrmMainTestArea*>(&frm.testArea());
 }
 
 void FrmMainTestArea::attachViews() {
-    FrmMainWindow* w = frm_.window();
-    if (!w || attachedTo_ == w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
-    attachedTo_ = w;
-    viewV_ = new TestGridView(w->FGridV, &gridV_);
-    viewC_ = new TestGridView(w->FGridC, &gridC_);
+    QTableWidget* tableV = v->testGridTable(TestQuantity::Voltage);
+    if (attachedTo_ == tableV)
+        return;
+    attachedTo_ = tableV;
+    viewV_ = new TestGridView(tableV, &gridV_);
+    viewC_ = new TestGridView(v->testGridTable(TestQuantity::Current), &gridC_);
     connect(viewV_, &TestGridView::DblClick, this,
             [this] { platform::startDetached("FrmMain.FGridV_DblClick", FGridV_DblClick()); });
     connect(viewC_, &TestGridView::DblClick, this,
@@ -100,40 +94,10 @@ void FrmMainTestArea::attachViews() {
             [this](int key, Qt::KeyboardModifiers) { FGridV_KeyUp(key); });
     connect(viewC_, &TestGridView::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers) { FGridC_KeyUp(key); });
-    chartV_ = new DeviationChartView(w->PVV, GridKind::Voltage);
-    chartC_ = new DeviationChartView(w->PCV, GridKind::Current);
+    chartV_ = new DeviationChartView(v->chartBox(TestQuantity::Voltage), GridKind::Voltage);
+    chartC_ = new DeviationChartView(v->chartBox(TestQuantity::Current), GridKind::Current);
     connect(chartV_, &DeviationChartView::DblClick, this, &FrmMainTestArea::PVV_DblClick);
     connect(chartC_, &DeviationChartView::DblClick, this, &FrmMainTestArea::PCV_DblClick);
-    for (QLineEdit* box : {w->LV[0], w->LV[1], w->LC[0], w->LC[1]})
-        box->installEventFilter(this);
-}
-
-bool FrmMainTestArea::eventFilter(QObject* watched, QEvent* event) {
-    FrmMainWindow* w = frm_.window();
-    if (!w)
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        const bool volts = watched == w->LV[i];
-        if (!volts && watched != w->LC[i])
-            continue;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            volts ? LV_GotFocus(i) : LC_GotFocus(i);
-            break;
-        case QEvent::FocusOut:
-            volts ? LV_LostFocus(i) : LC_LostFocus(i);
-            break;
-        case QEvent::KeyRelease: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat())
-                volts ? LV_KeyUp(i, key->key()) : LC_KeyUp(i, key->key());
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return false;
 }
 
 void FrmMainTestArea::setUpTestGrids() {
@@ -144,24 +108,26 @@ void FrmMainTestArea::setUpTestGrids() {
 
 QCoro::Task<> FrmMainTestArea::CmbSpots_Click() {
     attachViews();
-    if (FrmMainWindow* w = frm_.window(); w && w->Check_SNs->isChecked())
+    if (const auto* v = frm_.view(); v && frm_.testAreaView() && v->browsingStoredTest())
         co_return; // browsing a stored test
     const supply_session::OpeningToken opening = frm_.opening();
     co_await frm_.IdentifySupply(2);
     if (!opening->live())
         co_return;
     const auto& state = frm_.state;
-    if (FrmMainWindow* w = frm_.window()) {
-        const int spots = w->spotCount();
+    if (TestAreaView* v = frm_.testAreaView()) {
+        const int spots = frm_.view()->spotCount();
         if (state.RatedVolt > 0) {
-            setAutoSizedCaption(w->LVT[1], lastSpotLabel(GridKind::Voltage, state.RatedVolt));
-            setAutoSizedCaption(w->LVT[0],
-                                firstSpotLabel(GridKind::Voltage, state.RatedVolt, spots));
+            v->setSpotLabel(TestAreaPart::VoltageLastSpot,
+                            lastSpotLabel(GridKind::Voltage, state.RatedVolt));
+            v->setSpotLabel(TestAreaPart::VoltageFirstSpot,
+                            firstSpotLabel(GridKind::Voltage, state.RatedVolt, spots));
         }
         if (state.RatedCurr > 0) {
-            setAutoSizedCaption(w->LCT[1], lastSpotLabel(GridKind::Current, state.RatedCurr));
-            setAutoSizedCaption(w->LCT[0],
-                                firstSpotLabel(GridKind::Current, state.RatedCurr, spots));
+            v->setSpotLabel(TestAreaPart::CurrentLastSpot,
+                            lastSpotLabel(GridKind::Current, state.RatedCurr));
+            v->setSpotLabel(TestAreaPart::CurrentFirstSpot,
+                            firstSpotLabel(GridKind::Current, state.RatedCurr, spots));
         }
     }
     if (state.Mode != StationMode::Wizard) {
@@ -175,13 +141,13 @@ void FrmMainTestArea::FillVoltageSpots() {
     const auto& state = frm_.state;
     const int spots = frm_.view() ? frm_.view()->spotCount() : 0;
     // The table is hidden while its rows are rebuilt, so it is not repainted row by row.
-    FrmMainWindow* w = frm_.window();
-    const bool shown = w && !w->FGridV->isHidden();
-    if (w)
-        w->FGridV->hide();
+    TestAreaView* v = frm_.testAreaView();
+    const bool shown = v && v->partShown(TestAreaPart::VoltageGrid);
+    if (v)
+        v->setPartShown(TestAreaPart::VoltageGrid, false);
     fillSpots(gridV_, voltageSpotSettings(spots, state.VoltSpotStep, state.RatedVolt));
-    if (w && shown)
-        w->FGridV->show();
+    if (v && shown)
+        v->setPartShown(TestAreaPart::VoltageGrid, true);
     if (state.Mode != StationMode::Wizard)
         DrawVoltageChart();
 }
@@ -195,62 +161,60 @@ void FrmMainTestArea::FillCurrentSpots() {
 }
 
 void FrmMainTestArea::ArrangeTestPanels() {
-    FrmMainWindow* w = frm_.window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
     attachViews();
-    const auto panel = [&](int k, QWidget* box, QLabel* zero) {
-        const auto& limits = k == 0 ? w->LV : w->LC;
+    const auto panel = [&](const PanelParts& parts) {
         ChartPanel p;
-        p.panel = toTwipsRect(twipsGeometry(w->PB[k]));
-        p.chartBox = toTwipsRect(twipsGeometry(box));
-        p.upperBox = toTwipsRect(twipsGeometry(limits[0]));
-        p.lowerBox = toTwipsRect(twipsGeometry(limits[1]));
-        p.zeroLabel = toTwipsRect(twipsGeometry(zero));
-        p.panelVisible = !w->PB[k]->isHidden();
-        p.chartBoxVisible = !box->isHidden();
+        p.panel = toTwipsRect(v->partTwips(parts.panel));
+        p.chartBox = toTwipsRect(v->partTwips(parts.chart));
+        p.upperBox = toTwipsRect(v->partTwips(parts.upper));
+        p.lowerBox = toTwipsRect(v->partTwips(parts.lower));
+        p.zeroLabel = toTwipsRect(v->partTwips(parts.zero));
+        p.panelVisible = v->partShown(parts.panel);
+        p.chartBoxVisible = v->partShown(parts.chart);
         return p;
     };
     TestArea before;
-    before.voltage = panel(0, w->PVV, w->LVA);
-    before.current = panel(1, w->PCV, w->LCA);
-    before.voltageGrid = toTwipsRect(twipsGeometry(w->FGridV));
-    before.currentGrid = toTwipsRect(twipsGeometry(w->FGridC));
-    before.gridsVisible = !w->FGridV->isHidden();
-    before.wizardFrameVisible = !w->Frame2->isHidden();
-    before.headerFrameVisible = !w->Frame4->isHidden();
+    before.voltage = panel(kPanelParts[0]);
+    before.current = panel(kPanelParts[1]);
+    before.voltageGrid = toTwipsRect(v->partTwips(TestAreaPart::VoltageGrid));
+    before.currentGrid = toTwipsRect(v->partTwips(TestAreaPart::CurrentGrid));
+    before.gridsVisible = v->partShown(TestAreaPart::VoltageGrid);
+    before.wizardFrameVisible = v->partShown(TestAreaPart::WizardFrame);
+    before.headerFrameVisible = v->partShown(TestAreaPart::HeaderFrame);
 
     const auto& state = frm_.state;
-    const QSizeF outer = w->outerTwips();
+    const QSizeF outer = v->outerTwips();
     const Arrangement out =
         arrangeTestPanels(before, {outer.width(), outer.height(), ChartView(state.ChartView),
                                    state.ResultsShown, calibration_wizard::modeNumber(state.Mode)});
     const TestArea& a = out.area;
-    const auto apply = [&](int k, QWidget* box, QLabel* zero, const ChartPanel& p) {
-        const auto& limits = k == 0 ? w->LV : w->LC;
-        place(w->PB[k], p.panel);
-        place(box, p.chartBox);
-        place(limits[0], p.upperBox);
-        place(limits[1], p.lowerBox);
-        place(zero, p.zeroLabel);
+    const auto apply = [&](const PanelParts& parts, const ChartPanel& p) {
+        place(*v, parts.panel, p.panel);
+        place(*v, parts.chart, p.chartBox);
+        place(*v, parts.upper, p.upperBox);
+        place(*v, parts.lower, p.lowerBox);
+        place(*v, parts.zero, p.zeroLabel);
     };
-    apply(0, w->PVV, w->LVA, a.voltage);
-    apply(1, w->PCV, w->LCA, a.current);
-    w->Frame2->setVisible(a.wizardFrameVisible);
-    w->Frame4->setVisible(a.headerFrameVisible);
-    w->FGridV->setVisible(a.gridsVisible);
-    w->FGridC->setVisible(a.gridsVisible);
+    apply(kPanelParts[0], a.voltage);
+    apply(kPanelParts[1], a.current);
+    v->setPartShown(TestAreaPart::WizardFrame, a.wizardFrameVisible);
+    v->setPartShown(TestAreaPart::HeaderFrame, a.headerFrameVisible);
+    v->setPartShown(TestAreaPart::VoltageGrid, a.gridsVisible);
+    v->setPartShown(TestAreaPart::CurrentGrid, a.gridsVisible);
     if (out.redrawCharts) {
         DrawVoltageChart();
         DrawCurrentChart();
-        w = frm_.window();
-        if (!w)
+        v = frm_.testAreaView();
+        if (!v)
             return;
     }
-    w->PVV->setVisible(a.voltage.chartBoxVisible);
-    w->PCV->setVisible(a.current.chartBoxVisible);
-    w->PB[0]->setVisible(a.voltage.panelVisible);
-    w->PB[1]->setVisible(a.current.panelVisible);
+    v->setPartShown(TestAreaPart::VoltageChart, a.voltage.chartBoxVisible);
+    v->setPartShown(TestAreaPart::CurrentChart, a.current.chartBoxVisible);
+    v->setPartShown(TestAreaPart::VoltagePanel, a.voltage.panelVisible);
+    v->setPartShown(TestAreaPart::CurrentPanel, a.current.panelVisible);
 }
 
 void FrmMainTestArea::DrawVoltageChart() {
@@ -262,42 +226,41 @@ void FrmMainTestArea::DrawCurrentChart() {
 }
 
 void FrmMainTestArea::drawChart(GridKind kind) {
-    FrmMainWindow* w = frm_.window();
-    if (!w)
+    TestAreaView* v = frm_.testAreaView();
+    if (!v)
         return;
     attachViews();
     const bool volts = kind == GridKind::Voltage;
-    const auto& limitBoxes = volts ? w->LV : w->LC;
-    const ChartLimits limits = chartLimits(kind, limitBoxes[0]->text(), limitBoxes[1]->text());
-    limitBoxes[0]->setText(limits.upperText);
-    limitBoxes[1]->setText(limits.lowerText);
-    for (QLineEdit* limitBox : limitBoxes)
-        platform::fitText(limitBox);
+    const TestQuantity q = testQuantity(kind);
+    const PanelParts& parts = kPanelParts[volts ? 0 : 1];
+    const ChartLimits limits = chartLimits(kind, v->limitText(q, 0), v->limitText(q, 1));
+    v->setLimitText(q, 0, limits.upperText);
+    v->setLimitText(q, 1, limits.lowerText);
 
-    QWidget* box = volts ? w->PVV : w->PCV;
-    QLabel* zero = volts ? w->LVA : w->LCA;
-    const auto& spotLabels = volts ? w->LVT : w->LCT;
-    const int spots = w->spotCount();
-    const QRectF boxTwips = twipsGeometry(box);
-    // The zero label's text height in the panel's font.
-    const double zeroHeight = platform::pixelsToTwips(zero->fontMetrics().height());
-    const ChartLabels labels =
-        chartLabels(boxTwips, limits, spots, zeroHeight, twipsGeometry(spotLabels[0]).width());
+    const int spots = frm_.view()->spotCount();
+    const QRectF boxTwips = v->partTwips(parts.chart);
+    const ChartLabels labels = chartLabels(boxTwips, limits, spots, v->zeroLabelTextHeight(q),
+                                           v->partTwips(parts.firstSpot).width());
     // A zero line that comes out as no number (limits so large that subtracting 0.1 leaves them
     // equal) leaves the label where it is, as the failing step would.
     if (std::isfinite(labels.zeroTop)) {
-        calibration_wizard::setTwipsTop(zero, labels.zeroTop);
-        zero->setVisible(labels.zeroVisible);
+        QRectF zero = v->partTwips(parts.zero);
+        zero.moveTop(labels.zeroTop);
+        v->setPartTwips(parts.zero, zero);
+        v->setPartShown(parts.zero, labels.zeroVisible);
     }
-    calibration_wizard::moveTwips(spotLabels[0], labels.firstSpot);
-    calibration_wizard::moveTwips(spotLabels[1], labels.lastSpot);
+    for (const auto& [label, at] : {std::pair{parts.firstSpot, labels.firstSpot},
+                                    std::pair{parts.lastSpot, labels.lastSpot}}) {
+        QRectF r = v->partTwips(label);
+        r.moveTopLeft(at);
+        v->setPartTwips(label, r);
+    }
 
     DeviationChartView* chart = volts ? chartV_.data() : chartC_.data();
     if (chart)
         chart->setChart(
             deviationChart(volts ? gridV_ : gridC_, limits, spots, frm_.state.ModelIndex));
 }
-
 QCoro::Task<> FrmMainTestArea::sendSetting(TestGrid& grid) {
     // An EEPROM editor transfer has the supply: the double click does nothing meanwhile.
     if (frm_.editorTransferUnderWay())
@@ -351,13 +314,13 @@ void FrmMainTestArea::FGridC_LeaveCell() {
 }
 
 void FrmMainTestArea::LV_GotFocus(int index) {
-    if (FrmMainWindow* w = frm_.window())
-        w->LV[index]->selectAll();
+    if (TestAreaView* v = frm_.testAreaView())
+        v->selectLimitText(TestQuantity::Voltage, index);
 }
 
 void FrmMainTestArea::LC_GotFocus(int index) {
-    if (FrmMainWindow* w = frm_.window())
-        w->LC[index]->selectAll();
+    if (TestAreaView* v = frm_.testAreaView())
+        v->selectLimitText(TestQuantity::Current, index);
 }
 
 void FrmMainTestArea::LV_KeyUp(int index, int key) {
@@ -385,8 +348,8 @@ void FrmMainTestArea::LC_LostFocus(int) {
 void FrmMainTestArea::toggleView(std::int16_t enlarged) {
     auto& view = frm_.state.ChartView;
     view = view == enlarged ? std::int16_t(ChartView::Normal) : enlarged;
-    if (FrmMainWindow* w = frm_.window())
-        w->Picture1->setFocus();
+    if (TestAreaView* v = frm_.testAreaView())
+        v->focusAwayFromTestArea();
     frm_.Form_Resize();
 }
 

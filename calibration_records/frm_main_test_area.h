@@ -12,8 +12,7 @@
 
 #include <memory>
 
-class QLineEdit;
-class QWidget;
+class QTableWidget;
 
 namespace calibration_records {
 
@@ -23,9 +22,9 @@ class TestGridView;
 // The recalibration window's test area and records: the spot grids FGridV and FGridC with their
 // cell handlers, the spot-count choice, the arrangement of the test panels, the two deviation
 // charts with their limit boxes, and the records, browsing, statistics and report
-// (FrmMainRecords). It lives as long as the window's
-// FrmMain (the grids' data outlive the controls) and attaches its views to the window's
-// controls once they exist.
+// (FrmMainRecords). It lives as long as the window's FrmMain (the grids' data outlive the
+// controls), shows everything through FrmMain's views (TestAreaView, FrmMainView) and attaches
+// its grid and chart views to the surfaces TestAreaView lends once a window exists.
 class FrmMainTestArea : public QObject, public calibration_wizard::TestAreaCalls {
     Q_OBJECT
 public:
@@ -39,7 +38,6 @@ public:
     FrmMainRecords& records() { return records_; }
 
     // Called by FrmMain.
-    void windowCreated(calibration_wizard::FrmMainWindow& window) override;
     void setUpTestGrids() override;
     QCoro::Task<> CmbSpots_Click() override;
     void FillVoltageSpots() override;
@@ -66,18 +64,25 @@ public:
     void FGridV_LeaveCell();
     void FGridC_LeaveCell();
 
+    // The records' handlers (FrmMainRecords).
+    QCoro::Task<> Check_SNs_Click() override;
+    void Cmb_SNs_Click() override;
+    void Cmb_SNs_KeyUp(int key) override;
+    QCoro::Task<> CmdReadSN_Click() override;
+    void CekReport_Click() override;
+    void Cmd3_Click() override;
+    void TxtDate_GotFocus(int index) override;
+    void TxtDate_KeyUp(int index, int key) override;
+
     // The limit boxes LV(0..1), LC(0..1) and the charts' double clicks.
-    void LV_GotFocus(int index);
-    void LC_GotFocus(int index);
-    void LV_KeyUp(int index, int key);
-    void LC_KeyUp(int index, int key);
-    void LV_LostFocus(int index);
-    void LC_LostFocus(int index);
+    void LV_GotFocus(int index) override;
+    void LC_GotFocus(int index) override;
+    void LV_KeyUp(int index, int key) override;
+    void LC_KeyUp(int index, int key) override;
+    void LV_LostFocus(int index) override;
+    void LC_LostFocus(int index) override;
     void PVV_DblClick();
     void PCV_DblClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class VerificationWindow;
@@ -93,10 +98,17 @@ private:
     TestGrid gridV_{GridKind::Voltage};
     TestGrid gridC_{GridKind::Current};
     FrmMainRecords records_;
-    QPointer<QWidget> attachedTo_; // the window whose controls the views show on
+    // The window's voltage table, while the views show on that window's surfaces.
+    QPointer<QTableWidget> attachedTo_;
     QPointer<TestGridView> viewV_, viewC_;
     QPointer<DeviationChartView> chartV_, chartC_;
 };
+
+// The window's name for a test grid's quantity.
+inline calibration_wizard::TestQuantity testQuantity(GridKind kind) {
+    return kind == GridKind::Voltage ? calibration_wizard::TestQuantity::Voltage
+                                     : calibration_wizard::TestQuantity::Current;
+}
 
 // The factory the window is built with.
 std::unique_ptr<calibration_wizard::TestAreaCalls> makeTestArea(calibration_wizard::FrmMain& frm);

@@ -5,21 +5,14 @@
 
 #include "calibration_records/test_grid_view.h"
 #include "calibration_records/verification.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/twips_geometry.h"
-
-#include <QFrame>
-#include <QTableWidget>
-
-#include <initializer_list>
 
 namespace calibration_records {
 
 using calibration_wizard::FrmMain;
-using calibration_wizard::FrmMainWindow;
 
-// The runs' host over the window. Controls are looked up on every call: they are gone once the
-// window closes, and the run then touches nothing (live() turns false as well).
+// The runs' host over the window's views. The view is asked for on every call: it is gone once
+// the window closes, and the run then touches nothing (live() turns false as well).
 class FrmMainTestArea::VerificationWindow : public VerificationHost {
 public:
     explicit VerificationWindow(FrmMainTestArea& area) : area_(area), frm_(area.frm_) {}
@@ -96,21 +89,16 @@ public:
                                              : calibration_wizard::StepPicture::Cross);
     }
     void setGridVisible(GridKind kind, bool visible) override {
-        if (FrmMainWindow* w = frm_.window())
-            (kind == GridKind::Voltage ? w->FGridV : w->FGridC)->setVisible(visible);
+        if (auto* v = frm_.view())
+            v->setTestGridVisible(testQuantity(kind), visible);
     }
     bool gridsLeftOfPanels() const override {
-        const FrmMainWindow* w = frm_.window();
-        if (!w)
-            return false;
-        const double left = calibration_wizard::twipsGeometry(w->FGridC).left();
-        return left < calibration_wizard::twipsGeometry(w->PB[0]).left() &&
-               left < calibration_wizard::twipsGeometry(w->PB[1]).left();
+        const auto* v = frm_.view();
+        return v && v->testGridsLeftOfChartPanels();
     }
     GridScroll gridScroll(GridKind kind) const override {
-        const FrmMainWindow* w = frm_.window();
         const TestGridView* view = area_.gridView(kind);
-        if (!w || !view)
+        if (!view)
             return {};
         GridScroll scroll;
         scroll.height = calibration_wizard::twipsGeometry(view->table()).height();
@@ -130,7 +118,7 @@ private:
 };
 
 TestGridView* FrmMainTestArea::gridView(GridKind kind) const {
-    if (!frm_.window())
+    if (!frm_.testAreaView())
         return nullptr;
     return kind == GridKind::Voltage ? viewV_.data() : viewC_.data();
 }
@@ -151,13 +139,11 @@ QCoro::Task<> FrmMainTestArea::VerifyCurrent() {
 
 void FrmMainTestArea::ShowResultGrids() {
     frm_.state.ResultsShown = true;
-    FrmMainWindow* w = frm_.window();
-    if (!w)
+    if (!frm_.testAreaView())
         return;
     attachViews();
-    for (QWidget* shown : std::initializer_list<QWidget*>{w->FGridC, w->FGridV, w->PVV, w->PCV})
-        shown->show();
-    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    if (auto* v = frm_.view())
+        v->showResultsMaximised();
     ArrangeTestPanels();
 }
 

@@ -1,6 +1,7 @@
 #include "calibration_records/test_records.h"
 
 #include "calibration_records/record_tables.h"
+#include "platform/database_transaction.h"
 #include "platform/number_text.h"
 
 namespace calibration_records {
@@ -137,16 +138,13 @@ bool storeTestRecord(Database* db, const RecordInputs& in, bool passed, const Sp
         return true;
     if (!db)
         return fail(error, QStringLiteral("The test records are not open."));
-    if (!db->begin(error))
+    platform::db::Transaction transaction(*db, error);
+    if (!transaction.began())
         return transactionFailed(error, in.header.serial);
-    if (!writeTestRecord(*db, in, passed, voltage, current, error)) {
-        db->rollback();
+    if (!writeTestRecord(*db, in, passed, voltage, current, error))
         return false;
-    }
-    if (!db->commit(error)) {
-        db->rollback();
+    if (!transaction.commit(error))
         return transactionFailed(error, in.header.serial);
-    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "calibration_wizard/identification.h"
 #include "platform/number_text.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace calibration_records {
@@ -68,152 +70,106 @@ void advanceProgress(VerificationHost& host) {
         host.setProgressValue(host.progressValue() + 1);
 }
 
-} // namespace
+// A wait that reports whether the window is still there afterwards.
+QCoro::Task<bool> paused(VerificationHost& host, float seconds) {
+    co_await host.Delay(seconds);
+    co_return host.live();
+}
 
-QCoro::Task<> verifyVoltage(VerificationHost& host) {
+// A wait some runs make and others skip (no wait at all rather than one of 0 s).
+QCoro::Task<bool> pausedIfAny(VerificationHost& host, float seconds) {
+    if (seconds <= 0)
+        co_return true;
+    const bool live = co_await paused(host, seconds);
+    co_return live;
+}
+
+QCoro::Task<bool> queried(VerificationHost& host, QString command, int count,
+                          float timeoutSeconds) {
+    co_await host.MeterQuery(std::move(command), count, timeoutSeconds);
+    co_return host.live();
+}
+
+// What tells the voltage run from the current run: the meter's set-up and the run's end, the
+// commands, call sites and waits of a spot, the reads, and where the verdicts go. Everything
+// else both runs do alike.
+struct Quantity {
+    GridKind kind;
+    int (*stepText)(StationMode); // the status text while the run goes on
+    // The steps before the spots, from the first wait to the meter's range; false: the run stops
+    // there (the window closed, or no rating to verify against).
+    QCoro::Task<bool> (*prepare)(VerificationHost&);
+    bool calibration_wizard::FrmMainState::*passed;
+    float settleWait; // s, before the low output is settled
+    int settleWhich;  // SettleLowOutput's argument
+
+    // A spot.
+    protocol::Result<Request> (*setRequest)(double setting);
+    CallSite setSite;
+    void (VerificationHost::*failUnacknowledged)();
+    float afterSetWait;   // s
+    float beforeGetdWait; // s, 0: none
+    CallSite getdSite;
+    bool emptyGetdFails; // calls FailCalV
+    // The display value of a GETD reply; nullopt: the reply has none.
+    std::optional<double> (*display)(const QString& reply);
+    int readCount;        // characters a meter read awaits
+    float readTimeout;    // s
+    float beforeReadWait; // s, 0: none
+    float afterReadWait;  // s, 0: none
+    double (*measured)(double setting, float reading);
+    void (VerificationHost::*drawChart)();
+
+    // The steps after the meter is back to local control.
+    QCoro::Task<> (*finish)(VerificationHost&);
+};
+
+QCoro::Task<bool> prepareVoltage(VerificationHost& host) {
     auto& state = host.state();
-    constexpr GridKind kind = GridKind::Voltage;
-    host.setBusyCursor(true);
-    host.setStatusText(verifyStatusText(state.StepTexts[voltageStepText(state.Mode)]));
-    co_await host.Delay(0.2f);
-    if (!host.live())
-        co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
-        co_return;
+    if (!co_await paused(host, 0.2f))
+        co_return false;
+    if (!co_await paused(host, 0.1f))
+        co_return false;
     co_await host.IdentifySupply(0);
     // Without a GMAX answer nothing more is sent and the verdicts stay as they were; the calling
     // step restores the pointer.
     if (!host.live() || unidentified(state.RatedVolt))
-        co_return;
+        co_return false;
     host.FillVoltageSpots();
 
-    co_await host.MeterQuery(QString::fromLatin1(kMeterRemote), 2, 0.1f);
-    if (!host.live())
-        co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
-        co_return;
-    co_await host.MeterQuery(meterVoltageRange(state.RatedVolt), 2, 0.1f);
-    if (!host.live())
-        co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
-        co_return;
+    if (!co_await queried(host, QString::fromLatin1(kMeterRemote), 2, 0.1f))
+        co_return false;
+    if (!co_await paused(host, 0.1f))
+        co_return false;
+    if (!co_await queried(host, meterVoltageRange(state.RatedVolt), 2, 0.1f))
+        co_return false;
+    if (!co_await paused(host, 0.1f))
+        co_return false;
     const float firstReading = co_await host.MeterQuery(QString::fromLatin1(kMeterRead), 14, 0.2f);
     if (!host.live())
-        co_return;
+        co_return false;
     if (firstReading > 0)
         host.ShowResultGrids();
-    co_await host.Delay(0.2f);
-    if (!host.live())
-        co_return;
+    if (!co_await paused(host, 0.2f))
+        co_return false;
 
     co_await host.SupplyExchange(Request::volt(kFiveVolts), CallSite::CalSetVolt);
     if (!host.live())
-        co_return;
-    TestGrid& grid = host.grid(kind);
-    if (grid.dataRows() > 0)
-        host.setTopRow(kind, kFirstDataRow);
-    state.VoltPassed = true;
-    co_await host.Delay(0.6f);
-    if (!host.live())
-        co_return;
-    if (host.onlyReadChecked() || state.Mode == StationMode::VerifyOnly)
-        host.setProgressMaximum(host.spotCount());
-    co_await host.SettleLowOutput(0);
-    if (!host.live())
-        co_return;
+        co_return false;
+    if (host.grid(GridKind::Voltage).dataRows() > 0)
+        host.setTopRow(GridKind::Voltage, kFirstDataRow);
+    co_return true;
+}
 
-    const int rows = grid.rows();
-    double display = 0; // V, the spot's GETD reading
-    for (int n = kFirstDataRow; n < rows; ++n) {
-        const double setting = platform::leadingNumber(grid.text(n, GridColumn::Setting));
-        const QString acknowledged =
-            co_await host.SupplyExchange(voltRequest(setting), CallSite::CalStepVolt);
-        if (!host.live())
-            co_return;
-        if (acknowledged.isEmpty())
-            host.FailCalV();
-        co_await host.Delay(0.3f);
-        if (!host.live())
-            co_return;
-        if (state.RunFailed)
-            break;
-
-        keepSpotInView(host, kind);
-
-        co_await host.Delay(0.2f);
-        if (!host.live())
-            co_return;
-        const QString reading = co_await host.SupplyExchange(Request::getd(), CallSite::CalGetd);
-        if (!host.live())
-            co_return;
-        if (!state.RunFailed)
-            display = displayVolts(reading);
-
-        std::vector<double> kept;
-        const int reads = state.ResultsShown ? 3 : 1;
-        for (int i = 0; i < reads; ++i) {
-            co_await host.Delay(0.1f);
-            if (!host.live())
-                co_return;
-            const float measured =
-                co_await host.MeterQuery(QString::fromLatin1(kMeterRead), 14, 0.3f);
-            if (!host.live())
-                co_return;
-            const float corrected = decadeCorrected(setting, measured);
-            if (state.RunFailed)
-                break;
-            kept.push_back(corrected);
-        }
-        if (state.RunFailed)
-            break;
-
-        const double average = averageOfPositive(kept);
-        const float output = outputValue(kind, average);
-        if (average > 0 && !state.ResultsShown)
-            host.ShowResultGrids();
-        if (average > 0)
-            state.ResultsShown = true;
-
-        // The grid is hidden while the spot's cells change, so the row is repainted once.
-        host.setGridVisible(kind, false);
-        grid.setCurrentRow(n);
-        grid.setText(n, GridColumn::Display, platform::formatNumber(display, displayPattern(kind)));
-        grid.setCurrentColumn(int(GridColumn::Display));
-        judge(grid, n, GridColumn::Display,
-              displayInsideLimits(kind, grid.text(n, GridColumn::Setting),
-                                  grid.text(n, GridColumn::Display), state),
-              state.VoltPassed);
-        if (average > 0) {
-            grid.setText(n, GridColumn::Output,
-                         platform::formatSingle(output, outputPattern(kind)));
-            grid.setCurrentColumn(int(GridColumn::Output));
-            judge(grid, n, GridColumn::Output, verifiedOutputInside(kind, display, output),
-                  state.VoltPassed);
-        } else {
-            state.VoltPassed = false;
-        }
-        showGridAgain(host, kind);
-        if (state.ResultsShown)
-            host.DrawVoltageChart();
-        advanceProgress(host);
-        if (state.RunFailed)
-            break;
-    }
-
-    co_await host.MeterQuery(QString::fromLatin1(kMeterLocal), 2, 0.2f);
-    if (!host.live())
-        co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
+// The voltage run leaves the supply at 5 V and ends with RunFailed set.
+QCoro::Task<> finishVoltage(VerificationHost& host) {
+    auto& state = host.state();
+    if (!co_await paused(host, 0.1f))
         co_return;
     co_await host.SupplyExchange(Request::volt(kFiveVolts), CallSite::CalSetVolt);
     if (!host.live())
         co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
+    if (!co_await paused(host, 0.1f))
         co_return;
 
     host.showStepMark(1, !state.RunFailed);
@@ -225,129 +181,30 @@ QCoro::Task<> verifyVoltage(VerificationHost& host) {
     host.setBusyCursor(false);
 }
 
-QCoro::Task<> verifyCurrent(VerificationHost& host) {
-    auto& state = host.state();
-    constexpr GridKind kind = GridKind::Current;
-    host.setBusyCursor(true);
-    host.setStatusText(verifyStatusText(state.StepTexts[currentStepText(state.Mode)]));
-
+QCoro::Task<bool> prepareCurrent(VerificationHost& host) {
     co_await host.SupplyExchange(Request::volt(kFiveVolts), CallSite::CalSetVolt);
     if (!host.live())
-        co_return;
-    co_await host.Delay(0.1f);
-    if (!host.live())
-        co_return;
+        co_return false;
+    if (!co_await paused(host, 0.1f))
+        co_return false;
     co_await host.IdentifySupply(1);
     if (!host.live())
-        co_return;
+        co_return false;
     host.FillCurrentSpots();
-    TestGrid& grid = host.grid(kind);
-    if (grid.dataRows() > 0)
-        host.setTopRow(kind, kFirstDataRow);
-    co_await host.Delay(0.5f);
-    if (!host.live())
-        co_return;
+    if (host.grid(GridKind::Current).dataRows() > 0)
+        host.setTopRow(GridKind::Current, kFirstDataRow);
+    if (!co_await paused(host, 0.5f))
+        co_return false;
+    if (!co_await queried(host, QString::fromLatin1(kMeterRemote), 2, 0.2f))
+        co_return false;
+    const bool live = co_await queried(host, QString::fromLatin1(kMeterShuntRange), 2, 0.2f);
+    co_return live;
+}
 
-    co_await host.MeterQuery(QString::fromLatin1(kMeterRemote), 2, 0.2f);
-    if (!host.live())
-        co_return;
-    co_await host.MeterQuery(QString::fromLatin1(kMeterShuntRange), 2, 0.2f);
-    if (!host.live())
-        co_return;
-    state.CurrPassed = true;
-    co_await host.Delay(0.5f);
-    if (!host.live())
-        co_return;
-    if (host.onlyReadChecked() || state.Mode == StationMode::VerifyOnly)
-        host.setProgressMaximum(host.spotCount());
-    co_await host.SettleLowOutput(1);
-    if (!host.live())
-        co_return;
-
-    const int rows = grid.rows();
-    for (int n = kFirstDataRow; n < rows; ++n) {
-        const double setting = platform::leadingNumber(grid.text(n, GridColumn::Setting));
-        const QString acknowledged =
-            co_await host.SupplyExchange(currRequest(setting), CallSite::CalSetCurr);
-        if (!host.live())
-            co_return;
-        if (acknowledged.isEmpty())
-            host.FailCalC();
-        co_await host.Delay(0.4f);
-        if (!host.live())
-            co_return;
-        if (state.RunFailed)
-            break;
-
-        keepSpotInView(host, kind);
-
-        const QString reading =
-            co_await host.SupplyExchange(Request::getd(), CallSite::CalVerifyCurrentGetd);
-        if (!host.live())
-            co_return;
-        // An unanswered GETD fails the run as the voltage one does.
-        if (reading.isEmpty())
-            host.FailCalV();
-
-        std::vector<double> kept;
-        const int reads = state.ResultsShown ? 3 : 1;
-        for (int i = 0; i < reads; ++i) {
-            const float measured =
-                co_await host.MeterQuery(QString::fromLatin1(kMeterRead), 17, 0.7f);
-            if (!host.live())
-                co_return;
-            co_await host.Delay(0.2f);
-            if (!host.live())
-                co_return;
-            // The shunt gives 1 mV per ampere.
-            kept.push_back(platform::roundHalfAway(double(measured) * 1000, 3));
-            if (state.RunFailed)
-                break;
-        }
-        if (state.RunFailed)
-            break;
-
-        const double average = averageOfPositive(kept);
-        const float output = outputValue(kind, average);
-        if (average > 0 && !state.ResultsShown)
-            host.ShowResultGrids();
-
-        host.setGridVisible(kind, false);
-        grid.setCurrentRow(n);
-        // A reply without "OK" has no display value: the Display cell stays empty and both
-        // cells are judged outside, never against another spot's display.
-        const std::optional<double> display = displayAmps(reading);
-        if (display)
-            grid.setText(n, GridColumn::Display,
-                         platform::formatNumber(*display, displayPattern(kind)));
-        grid.setCurrentColumn(int(GridColumn::Display));
-        judge(grid, n, GridColumn::Display,
-              display && displayInsideLimits(kind, grid.text(n, GridColumn::Setting),
-                                             grid.text(n, GridColumn::Display), state),
-              state.CurrPassed);
-        if (average > 0) {
-            state.ResultsShown = true;
-            grid.setText(n, GridColumn::Output,
-                         platform::formatSingle(output, outputPattern(kind)));
-            grid.setCurrentColumn(int(GridColumn::Output));
-            judge(grid, n, GridColumn::Output,
-                  display && verifiedOutputInside(kind, *display, output), state.CurrPassed);
-        } else {
-            state.CurrPassed = false;
-        }
-        showGridAgain(host, kind);
-        if (state.ResultsShown)
-            host.DrawCurrentChart();
-        advanceProgress(host);
-        if (state.RunFailed)
-            break;
-    }
-
-    co_await host.MeterQuery(QString::fromLatin1(kMeterLocal), 2, 0.2f);
-    if (!host.live())
-        co_return;
-    co_await host.Delay(0.2f);
-    if (!host.live())
+// The current run gives the pointer back before its last wait, and leaves RunFailed as it was.
+QCoro::Task<> finishCurrent(VerificationHost& host) {
+    auto& state = host.state();
+    if (!co_await paused(host, 0.2f))
         co_return;
     if (state.RunFailed) {
         host.showStepMark(2, false);
@@ -357,13 +214,182 @@ QCoro::Task<> verifyCurrent(VerificationHost& host) {
     }
     host.setBusyCursor(false);
     host.setProgressValue(0);
-    co_await host.Delay(0.1f);
-    if (!host.live())
+    if (!co_await paused(host, 0.1f))
         co_return;
     state.Passed =
         overallPassed(state.FailureMessage, state.RunFailed, state.VoltPassed, state.CurrPassed);
     state.ReportPassed = state.Passed;
     host.setStepMarkTick(2, state.CurrPassed);
+}
+
+const Quantity kVoltage{
+    .kind = GridKind::Voltage,
+    .stepText = voltageStepText,
+    .prepare = prepareVoltage,
+    .passed = &calibration_wizard::FrmMainState::VoltPassed,
+    .settleWait = 0.6f,
+    .settleWhich = 0,
+    .setRequest = voltRequest,
+    .setSite = CallSite::CalStepVolt,
+    .failUnacknowledged = &VerificationHost::FailCalV,
+    .afterSetWait = 0.3f,
+    .beforeGetdWait = 0.2f,
+    .getdSite = CallSite::CalGetd,
+    .emptyGetdFails = false,
+    .display = [](const QString& reply) { return std::optional<double>(displayVolts(reply)); },
+    .readCount = 14,
+    .readTimeout = 0.3f,
+    .beforeReadWait = 0.1f,
+    .afterReadWait = 0,
+    .measured = [](double setting,
+                   float reading) { return double(decadeCorrected(setting, reading)); },
+    .drawChart = &VerificationHost::DrawVoltageChart,
+    .finish = finishVoltage,
+};
+
+const Quantity kCurrent{
+    .kind = GridKind::Current,
+    .stepText = currentStepText,
+    .prepare = prepareCurrent,
+    .passed = &calibration_wizard::FrmMainState::CurrPassed,
+    .settleWait = 0.5f,
+    .settleWhich = 1,
+    .setRequest = currRequest,
+    .setSite = CallSite::CalSetCurr,
+    .failUnacknowledged = &VerificationHost::FailCalC,
+    .afterSetWait = 0.4f,
+    .beforeGetdWait = 0,
+    .getdSite = CallSite::CalVerifyCurrentGetd,
+    // An unanswered GETD fails the run as the voltage one does.
+    .emptyGetdFails = true,
+    .display = displayAmps,
+    .readCount = 17,
+    .readTimeout = 0.7f,
+    .beforeReadWait = 0,
+    .afterReadWait = 0.2f,
+    // The shunt gives 1 mV per ampere.
+    .measured = [](double,
+                   float reading) { return platform::roundHalfAway(double(reading) * 1000, 3); },
+    .drawChart = &VerificationHost::DrawCurrentChart,
+    .finish = finishCurrent,
+};
+
+// One spot's cells and verdicts; `display` nullopt leaves the Display cell empty and judges both
+// cells outside, never against another spot's display.
+void writeSpot(VerificationHost& host, const Quantity& q, int n, std::optional<double> display,
+               double average) {
+    auto& state = host.state();
+    TestGrid& grid = host.grid(q.kind);
+    bool& passed = state.*q.passed;
+    const float output = outputValue(q.kind, average);
+    if (average > 0) {
+        if (!state.ResultsShown)
+            host.ShowResultGrids();
+        state.ResultsShown = true;
+    }
+
+    // The grid is hidden while the spot's cells change, so the row is repainted once.
+    host.setGridVisible(q.kind, false);
+    grid.setCurrentRow(n);
+    if (display)
+        grid.setText(n, GridColumn::Display,
+                     platform::formatNumber(*display, displayPattern(q.kind)));
+    grid.setCurrentColumn(int(GridColumn::Display));
+    judge(grid, n, GridColumn::Display,
+          display && displayInsideLimits(q.kind, grid.text(n, GridColumn::Setting),
+                                         grid.text(n, GridColumn::Display), state),
+          passed);
+    if (average > 0) {
+        grid.setText(n, GridColumn::Output, platform::formatSingle(output, outputPattern(q.kind)));
+        grid.setCurrentColumn(int(GridColumn::Output));
+        judge(grid, n, GridColumn::Output,
+              display && verifiedOutputInside(q.kind, *display, output), passed);
+    } else {
+        passed = false;
+    }
+    showGridAgain(host, q.kind);
+    if (state.ResultsShown)
+        (host.*q.drawChart)();
+    advanceProgress(host);
+}
+
+QCoro::Task<> verify(VerificationHost& host, const Quantity& q) {
+    auto& state = host.state();
+    host.setBusyCursor(true);
+    host.setStatusText(verifyStatusText(state.StepTexts[q.stepText(state.Mode)]));
+    if (!co_await q.prepare(host))
+        co_return;
+    state.*q.passed = true;
+    if (!co_await paused(host, q.settleWait))
+        co_return;
+    if (host.onlyReadChecked() || state.Mode == StationMode::VerifyOnly)
+        host.setProgressMaximum(host.spotCount());
+    co_await host.SettleLowOutput(q.settleWhich);
+    if (!host.live())
+        co_return;
+
+    TestGrid& grid = host.grid(q.kind);
+    const int rows = grid.rows();
+    for (int n = kFirstDataRow; n < rows; ++n) {
+        const double setting = platform::leadingNumber(grid.text(n, GridColumn::Setting));
+        const QString acknowledged = co_await host.SupplyExchange(q.setRequest(setting), q.setSite);
+        if (!host.live())
+            co_return;
+        if (acknowledged.isEmpty())
+            (host.*q.failUnacknowledged)();
+        if (!co_await paused(host, q.afterSetWait))
+            co_return;
+        if (state.RunFailed)
+            break;
+
+        keepSpotInView(host, q.kind);
+
+        if (!co_await pausedIfAny(host, q.beforeGetdWait))
+            co_return;
+        const QString reading = co_await host.SupplyExchange(Request::getd(), q.getdSite);
+        if (!host.live())
+            co_return;
+        if (reading.isEmpty() && q.emptyGetdFails)
+            host.FailCalV();
+
+        // Once results show, every spot gets three reads. A failure set during the reads ends
+        // the run before anything of the spot is written.
+        std::vector<double> kept;
+        const int reads = state.ResultsShown ? 3 : 1;
+        for (int i = 0; i < reads; ++i) {
+            if (!co_await pausedIfAny(host, q.beforeReadWait))
+                co_return;
+            const float measured = co_await host.MeterQuery(QString::fromLatin1(kMeterRead),
+                                                            q.readCount, q.readTimeout);
+            if (!host.live())
+                co_return;
+            if (!co_await pausedIfAny(host, q.afterReadWait))
+                co_return;
+            if (state.RunFailed)
+                break;
+            kept.push_back(q.measured(setting, measured));
+        }
+        if (state.RunFailed)
+            break;
+
+        writeSpot(host, q, n, q.display(reading), averageOfPositive(kept));
+        if (state.RunFailed)
+            break;
+    }
+
+    if (!co_await queried(host, QString::fromLatin1(kMeterLocal), 2, 0.2f))
+        co_return;
+    co_await q.finish(host);
+}
+
+} // namespace
+
+QCoro::Task<> verifyVoltage(VerificationHost& host) {
+    return verify(host, kVoltage);
+}
+
+QCoro::Task<> verifyCurrent(VerificationHost& host) {
+    return verify(host, kCurrent);
 }
 
 } // namespace calibration_records

@@ -11,7 +11,6 @@ namespace {
 // The least a window does without the test area of calibration_records: nothing.
 class NoTestArea : public TestAreaCalls {
 public:
-    void windowCreated(FrmMainWindow&) override {}
     void setUpTestGrids() override {}
     QCoro::Task<> CmbSpots_Click() override { co_return; }
     void FillVoltageSpots() override {}
@@ -24,6 +23,20 @@ public:
     QCoro::Task<> CmdPrint_Click() override { co_return; }
     QCoro::Task<> VerifyVoltage() override { co_return; }
     QCoro::Task<> VerifyCurrent() override { co_return; }
+    QCoro::Task<> Check_SNs_Click() override { co_return; }
+    void Cmb_SNs_Click() override {}
+    void Cmb_SNs_KeyUp(int) override {}
+    QCoro::Task<> CmdReadSN_Click() override { co_return; }
+    void CekReport_Click() override {}
+    void Cmd3_Click() override {}
+    void TxtDate_GotFocus(int) override {}
+    void TxtDate_KeyUp(int, int) override {}
+    void LV_GotFocus(int) override {}
+    void LC_GotFocus(int) override {}
+    void LV_KeyUp(int, int) override {}
+    void LC_KeyUp(int, int) override {}
+    void LV_LostFocus(int) override {}
+    void LC_LostFocus(int) override {}
 };
 
 constexpr int kSupplyReceiveBuffer = 2048; // the EEPROM dump of 1443 characters fits
@@ -71,6 +84,24 @@ FrmMainWindow* FrmMain::window() const {
     return live() ? window_.data() : nullptr;
 }
 
+QWidget* FrmMain::windowWidget() const {
+    return window();
+}
+
+QSizeF FrmMain::windowOuterTwips() const {
+    const FrmMainWindow* w = window();
+    return w ? w->outerTwips() : QSizeF();
+}
+
+void FrmMain::resizeWindowOuterTwips(QSizeF outer) {
+    if (FrmMainWindow* w = window())
+        w->resizeOuterTwips(outer);
+}
+
+TestAreaView* FrmMain::testAreaView() const {
+    return window();
+}
+
 FrmMainView* FrmMain::view() const {
     if (!live())
         return nullptr;
@@ -79,10 +110,9 @@ FrmMainView* FrmMain::view() const {
     return testView_;
 }
 
-FrmMainWindow* FrmMain::createWindow() {
+QWidget* FrmMain::createWindow() {
     if (!window_) {
         window_ = new FrmMainWindow(*this);
-        testArea_->windowCreated(*window_);
         connectStationControls(*this, *window_);
         wireEditorControls();
     }

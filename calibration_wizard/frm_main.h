@@ -6,6 +6,7 @@
 #include "calibration_wizard/frm_main_view.h"
 #include "calibration_wizard/station_view.h"
 #include "calibration_wizard/test_area_calls.h"
+#include "calibration_wizard/test_area_view.h"
 #include "calibration_wizard/trimwell_settings.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -72,13 +74,22 @@ public:
     // The window's run is live: not closing.
     bool live() const { return opening_->live(); }
 
-    // The controls: the window made by createWindow(), or a view a test attached. Both are null
-    // once the window is closing (and after it is gone).
-    FrmMainWindow* window() const;
+    // The controls: the window made by createWindow(), or a view a test attached; null once the
+    // window is closing (and after it is gone).
     FrmMainView* view() const;
+    // The test area's side of the window (calibration_records' grids, charts, browsing and
+    // statistics); null without a window and once it is closing.
+    TestAreaView* testAreaView() const;
+    // The window as a widget (a parent for message boxes; what the programs show and tests
+    // search by objectName); null as window() is.
+    QWidget* windowWidget() const;
+    // The window's outer size in twips, and a new one as a person sizing it gives; nothing
+    // without a window.
+    QSizeF windowOuterTwips() const;
+    void resizeWindowOuterTwips(QSizeF outer);
     // Makes the window with every control at its design place, wired to the procedures below;
     // it is shown when start-up has ended (showWindow).
-    FrmMainWindow* createWindow();
+    QWidget* createWindow();
     void attachView(FrmMainView* view); // a test's view instead of a window
     void showWindow();
 
@@ -246,6 +257,8 @@ public:
 
 private:
     friend class FrmMainWindow;
+    // The window's controls, for FrmMain's own files only; null as view() is.
+    FrmMainWindow* window() const;
     void prepareWindowForMode();
     void applyWizardLayout();
     void fillStepTexts();

@@ -33,7 +33,7 @@ std::string editorLatin1(const QString& reply) {
 }
 
 void tellOperator(FrmMain& frm, const QString& text) {
-    platform::dialogs().message(frm.window(), text, QStringLiteral("Trimwell"));
+    platform::dialogs().message(frm.windowWidget(), text, QStringLiteral("Trimwell"));
 }
 
 } // namespace

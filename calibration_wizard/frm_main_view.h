@@ -78,9 +78,32 @@ public:
     virtual bool chartsVisible() const = 0; // PB(0) or PB(1)
 };
 
+// Which of the two test grids (FGridV, FGridC) and their charts.
+enum class TestQuantity { Voltage, Current };
+
+// What the verification and the report show of the test area and ask of the window: the grids,
+// the chart boxes PVV and PCV, the spot count as shown, the browsing check box, the header boxes'
+// focus and the status bar's passing messages.
+class ResultsView {
+public:
+    virtual ~ResultsView() = default;
+    virtual void setTestGridVisible(TestQuantity grid, bool visible) = 0;
+    // FGridC's left edge lies left of the left edges of both chart panels PB(0) and PB(1): no
+    // enlarged chart covers the grids.
+    virtual bool testGridsLeftOfChartPanels() const = 0;
+    // Both grids and both chart boxes on screen, the window maximised.
+    virtual void showResultsMaximised() = 0;
+    virtual QString spotCountText() const = 0;   // CmbSpots as shown
+    virtual bool browsingStoredTest() const = 0; // Check_SNs
+    virtual void focusHeaderBox(int box) = 0;    // TxtH(box)
+    // A message in the status bar that goes after `milliseconds`.
+    virtual void showPassingStatus(const QString& text, int milliseconds) = 0;
+};
+
 class FrmMainView : public HeaderView,
                     public PortListView,
                     public IdentificationView,
-                    public WizardView {};
+                    public WizardView,
+                    public ResultsView {};
 
 } // namespace calibration_wizard

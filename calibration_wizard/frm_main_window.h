@@ -2,6 +2,7 @@
 
 #include "calibration_wizard/frm_main_view.h"
 #include "calibration_wizard/instruction_panel.h"
+#include "calibration_wizard/test_area_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +28,7 @@ class FrmMain;
 // objectName (arrays as "TxtH(0)"). The window holds no state of FrmMain beyond what a control
 // shows; FrmMain carries out the procedures. Names are the controls' design names; an array of
 // controls is a std::array indexed as in the design.
-class FrmMainWindow : public QWidget, public FrmMainView {
+class FrmMainWindow : public QWidget, public FrmMainView, public TestAreaView {
     Q_OBJECT
 public:
     explicit FrmMainWindow(FrmMain& frm, QWidget* parent = nullptr);
@@ -110,7 +111,7 @@ public:
     std::array<QLabel*, 3> StatusPanels{}; // panels 1 and 2; 0 is not used
 
     // The outer size in twips: the client area plus the designed border and caption.
-    QSizeF outerTwips() const;
+    QSizeF outerTwips() const override;
     // Sets the outer size in twips.
     void resizeOuterTwips(QSizeF outer);
 
@@ -151,6 +152,45 @@ public:
     void setProgressMaximum(int maximum) override;
     void setProgressVisible(bool visible) override;
     bool chartsVisible() const override;
+    // ResultsView.
+    void setTestGridVisible(TestQuantity grid, bool visible) override;
+    bool testGridsLeftOfChartPanels() const override;
+    void showResultsMaximised() override;
+    QString spotCountText() const override;
+    bool browsingStoredTest() const override;
+    void focusHeaderBox(int box) override;
+    void showPassingStatus(const QString& text, int milliseconds) override;
+    // TestAreaView.
+    QTableWidget* testGridTable(TestQuantity grid) override;
+    QWidget* chartBox(TestQuantity chart) override;
+    QRectF partTwips(TestAreaPart part) const override;
+    void setPartTwips(TestAreaPart part, const QRectF& twips) override;
+    bool partShown(TestAreaPart part) const override;
+    void setPartShown(TestAreaPart part, bool shown) override;
+    QString limitText(TestQuantity chart, int box) const override;
+    void setLimitText(TestQuantity chart, int box, const QString& text) override;
+    void selectLimitText(TestQuantity chart, int box) override;
+    void setSpotLabel(TestAreaPart label, const QString& caption) override;
+    double zeroLabelTextHeight(TestQuantity chart) const override;
+    void focusAwayFromTestArea() override;
+    void showStoredSerials(const QStringList& serials) override;
+    QString storedSerialText() const override;
+    bool storedSerialChosen() const override;
+    void setPrintUsable(bool usable) override;
+    void showBrowsing(bool browsing) override;
+    QStringList spotCountTexts() const override;
+    bool statisticsChecked() const override;
+    void showStatisticsPanel(bool shown) override;
+    void raiseStatisticsPanel() override;
+    void showStatisticsFilter(int list, const QStringList& entries) override;
+    QString statisticsFilter(int list) const override;
+    QString dateText(int box) const override;
+    void setDateText(int box, const QString& text) override;
+    void selectDateText(int box) override;
+    void focusAfterDate(int box) override;
+    void showStatistics(const std::vector<StatisticsColumn>& columns,
+                        const std::vector<QStringList>& rows, const QString& summary) override;
+    void revealStatisticsTable() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -167,6 +207,12 @@ private:
     void buildEditorPanel();
     void buildStatusBar();
     void connectHandlers();
+    void connectTestAreaHandlers();
+    // Runs the test area's or the records' handler of an event of their controls; true when the
+    // event is taken.
+    bool testAreaEvent(QObject* watched, QEvent* event);
+    QWidget* part(TestAreaPart part) const;
+    QLineEdit* limitBox(TestQuantity chart, int box) const;
     void placeStatusBar();
 
     QPointer<FrmMain> frm_;

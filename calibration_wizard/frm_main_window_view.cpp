@@ -57,6 +57,7 @@ void FrmMainWindow::connectHandlers() {
                 platform::startDetached("FrmMain.Command1_Click", frm_->Command1_Click(i));
         });
     }
+    connectTestAreaHandlers();
 }
 
 bool FrmMainWindow::event(QEvent* event) {
@@ -83,6 +84,8 @@ void FrmMainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool FrmMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (testAreaEvent(watched, event))
+        return true;
     const auto type = event->type();
     if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && frm_) {
         for (int i = 0; i < static_cast<int>(TxtH.size()); ++i) {

@@ -18,12 +18,6 @@ constexpr std::uint32_t kFailColour = 192;    // dark red
 constexpr int kVerdictPoints = 48;
 constexpr int kButtonPoints = 12;
 
-void setTextColour(QLabel* label, std::uint32_t value) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, platform::colourFromValue(value));
-    label->setPalette(palette);
-}
-
 class ExecReportDialogs : public ReportDialogs {
 public:
     void showModal(FrmReport& dialog) override {
@@ -58,7 +52,7 @@ FrmReport::FrmReport(const bool& reportPassed, int& reportChoice, QWidget* paren
     Label1->setAlignment(Qt::AlignCenter);
     QFont verdictFont(QStringLiteral("DejaVu Sans Condensed"), kVerdictPoints, QFont::Normal);
     Label1->setFont(verdictFont);
-    setTextColour(Label1, kPassColour);
+    platform::setTextColour(Label1, platform::colourFromValue(kPassColour));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(24, 8, 24, 8);
     boxLayout->addWidget(Label1);
@@ -86,10 +80,10 @@ void FrmReport::Form_Load() {
     reportChoice_ = 0;
     if (reportPassed_) {
         Label1->setText(QStringLiteral("PASS"));
-        setTextColour(Label1, kPassColour);
+        platform::setTextColour(Label1, platform::colourFromValue(kPassColour));
     } else {
         Label1->setText(QStringLiteral("FAIL"));
-        setTextColour(Label1, kFailColour);
+        platform::setTextColour(Label1, platform::colourFromValue(kFailColour));
     }
 }
 

@@ -11,15 +11,9 @@
 // same names forward to it, so the dependency points from records to the window only.
 namespace calibration_wizard {
 
-class FrmMainWindow;
-
 class TestAreaCalls {
 public:
     virtual ~TestAreaCalls() = default;
-
-    // The window's controls exist: the test area connects the handlers of the controls it owns
-    // (records browsing, statistics, the print button).
-    virtual void windowCreated(FrmMainWindow& window) = 0;
 
     // Start-up: the header rows of FGridV and FGridC, no data rows.
     virtual void setUpTestGrids() = 0;
@@ -42,6 +36,23 @@ public:
     // The verification against the meter after each walk (modes 0-2).
     virtual QCoro::Task<> VerifyVoltage() = 0;
     virtual QCoro::Task<> VerifyCurrent() = 0;
+
+    // The handlers of the records' and the charts' controls, which the window's events run:
+    // stored-test browsing, the statistics panel and the charts' limit boxes LV and LC.
+    virtual QCoro::Task<> Check_SNs_Click() = 0;
+    virtual void Cmb_SNs_Click() = 0;
+    virtual void Cmb_SNs_KeyUp(int key) = 0;
+    virtual QCoro::Task<> CmdReadSN_Click() = 0;
+    virtual void CekReport_Click() = 0;
+    virtual void Cmd3_Click() = 0;
+    virtual void TxtDate_GotFocus(int index) = 0;
+    virtual void TxtDate_KeyUp(int index, int key) = 0;
+    virtual void LV_GotFocus(int index) = 0;
+    virtual void LC_GotFocus(int index) = 0;
+    virtual void LV_KeyUp(int index, int key) = 0;
+    virtual void LC_KeyUp(int index, int key) = 0;
+    virtual void LV_LostFocus(int index) = 0;
+    virtual void LC_LostFocus(int index) = 0;
 };
 
 } // namespace calibration_wizard

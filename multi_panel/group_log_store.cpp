@@ -78,8 +78,8 @@ QStringList groupLogNames(Database& db) {
 std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& request) {
     Error error;
     const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(request.fullName);
-    table_store::Transaction transaction(db);
-    if (!transaction.begin(&error))
+    platform::db::Transaction transaction(db, &error);
+    if (!transaction.began())
         return table_store::transactionFailure(cannot, error);
     if (request.replaceExisting) {
         if (db.hasTable(request.fullName) && !db.dropTable(request.fullName, &error))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "platform/database_transaction.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,34 +10,10 @@
 #include <cstdint>
 #include <memory>
 
-// The catalogue of saved tables, DescriptionT, as every saving panel writes it, and the
-// transaction that makes a save or a deletion happen as a whole or not at all. Names reach the
-// database only as bound values.
+// The catalogue of saved tables, DescriptionT, as every saving panel writes it, and the message
+// of a save or a deletion whose all-or-nothing transaction (platform::db::Transaction) cannot
+// begin or end. Names reach the database only as bound values.
 namespace table_store {
-
-// A transaction on the database that rolls back unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(platform::db::Database& db) : db_(db) {}
-    ~Transaction() {
-        if (open_)
-            db_.rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool begin(platform::db::Error* error) { return open_ = db_.begin(error); }
-    bool commit(platform::db::Error* error) {
-        if (!db_.commit(error))
-            return false;
-        open_ = false;
-        return true;
-    }
-
-private:
-    platform::db::Database& db_;
-    bool open_ = false;
-};
 
 // The message of a save or deletion whose transaction could not begin or end: `what` ("The table
 // \"P_Run1\" cannot be saved") and the reason, or, when another program took over the file,

@@ -33,8 +33,8 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
         return {SaveStatus::NameRefused, {}, {}};
     Error error;
     const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(fullName);
-    Transaction transaction(db);
-    if (!transaction.begin(&error))
+    platform::db::Transaction transaction(db, &error);
+    if (!transaction.began())
         return failed(transactionFailure(cannot, error));
     if (request.replaceExisting) {
         if (db.hasTable(fullName) && !db.dropTable(fullName, &error))
@@ -92,8 +92,8 @@ QString lostValuesMessage(int page, const std::vector<LostValue>& lost) {
 DeleteOutcome deleteTable(Database& db, const QString& fullName) {
     Error error;
     const QString cannot = QStringLiteral("The table \"%1\" cannot be deleted").arg(fullName);
-    Transaction transaction(db);
-    if (!transaction.begin(&error))
+    platform::db::Transaction transaction(db, &error);
+    if (!transaction.began())
         return {DeleteStatus::Failed, transactionFailure(cannot, error)};
     if (!db.dropTable(fullName, &error) || !deleteCatalogueRows(db, fullName, &error))
         return {DeleteStatus::Failed, error.message};

@@ -21,12 +21,12 @@
 namespace calibration_records {
 namespace {
 
-using calibration_wizard::FrmMainWindow;
 using calibration_wizard::StationMode;
 using calibration_wizard::twipsGeometry;
 using test_support::runTask;
 using test_support::waitUntil;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 // A station run of mode 0 on a 20 V / 10 A supply, started, with its test area.
 class TestAreaRun : public ::testing::Test {
@@ -56,7 +56,7 @@ protected:
 
     TrimwellRun run{StationMode::Full};
     FrmMainTestArea* area = nullptr;
-    FrmMainWindow* w = nullptr;
+    WindowControls* w = nullptr;
 };
 
 TEST_F(TestAreaRun, StartUpFillsFortySpotsAndLabelsTheCharts) {
@@ -65,7 +65,8 @@ TEST_F(TestAreaRun, StartUpFillsFortySpotsAndLabelsTheCharts) {
     EXPECT_EQ(area->FGridV().text(41, GridColumn::Setting), QStringLiteral("20.0"));
     EXPECT_EQ(area->FGridC().text(41, GridColumn::Setting), QStringLiteral("9.99"));
     EXPECT_EQ(w->FGridV->rowCount(), 40);
-    EXPECT_TRUE(w->FGridV->isVisibleTo(w)) << "modes 0 and 1 show the grids before results";
+    EXPECT_TRUE(w->FGridV->isVisibleTo(&w->widget))
+        << "modes 0 and 1 show the grids before results";
     EXPECT_EQ(w->LVT[0]->text(), QStringLiteral("0.5V"));
     EXPECT_EQ(w->LVT[1]->text(), QStringLiteral("20.0V"));
     EXPECT_EQ(w->LCT[0]->text(), QStringLiteral("0.25A"));
@@ -151,7 +152,7 @@ TEST_F(TestAreaRun, TypingIntoTheWindowsGridJudgesOnLeaving) {
 TEST_F(TestAreaRun, LimitBoxesRedrawOnEnterAndOnLeaving) {
     w->LV[0]->setText(QStringLiteral("1"));
     w->LV[1]->setText(QStringLiteral("1"));
-    w->activateWindow();
+    w->widget.activateWindow();
     w->LV[1]->setFocus();
     QTest::keyClick(w->LV[1], Qt::Key_Return);
     EXPECT_EQ(w->LV[0]->text(), QStringLiteral("1.0V"));
@@ -170,27 +171,27 @@ TEST_F(TestAreaRun, LimitBoxesRedrawOnEnterAndOnLeaving) {
 
 TEST_F(TestAreaRun, DoubleClickingAChartTogglesItsViewAndLaysOut) {
     run.frm().state.ResultsShown = true;
-    w->resizeOuterTwips(QSizeF(12000, 9000));
+    run.frm().resizeWindowOuterTwips(QSizeF(12000, 9000));
     run.frm().Form_Resize();
-    ASSERT_TRUE(w->PB[0]->isVisibleTo(w));
+    ASSERT_TRUE(w->PB[0]->isVisibleTo(&w->widget));
     EXPECT_EQ(twipsGeometry(w->PB[0]).left(), 6025);
 
     QTest::mouseDClick(w->PVV, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(run.frm().state.ChartView, 0);
     EXPECT_EQ(twipsGeometry(w->PB[0]).left(), 150);
-    EXPECT_FALSE(w->PB[1]->isVisibleTo(w));
-    EXPECT_FALSE(w->FGridV->isVisibleTo(w));
-    EXPECT_FALSE(w->Frame2->isVisibleTo(w));
+    EXPECT_FALSE(w->PB[1]->isVisibleTo(&w->widget));
+    EXPECT_FALSE(w->FGridV->isVisibleTo(&w->widget));
+    EXPECT_FALSE(w->Frame2->isVisibleTo(&w->widget));
 
     QTest::mouseDClick(w->PVV, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(run.frm().state.ChartView, 2);
     EXPECT_EQ(twipsGeometry(w->PB[0]).left(), 6025);
-    EXPECT_TRUE(w->PB[1]->isVisibleTo(w));
-    EXPECT_TRUE(w->FGridV->isVisibleTo(w));
+    EXPECT_TRUE(w->PB[1]->isVisibleTo(&w->widget));
+    EXPECT_TRUE(w->FGridV->isVisibleTo(&w->widget));
 
     QTest::mouseDClick(w->PCV, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(run.frm().state.ChartView, 1);
-    EXPECT_FALSE(w->PB[0]->isVisibleTo(w));
+    EXPECT_FALSE(w->PB[0]->isVisibleTo(&w->widget));
     EXPECT_EQ(twipsGeometry(w->PB[1]).left(), 150);
     // A single click changes nothing.
     QTest::mouseClick(w->PCV, Qt::LeftButton, {}, QPoint(10, 10));
@@ -202,12 +203,12 @@ TEST(TestAreaWizard, ModeThreeKeepsTheTestAreaHiddenAndUnfilled) {
     ASSERT_FALSE(run.start());
     FrmMainTestArea* area = testAreaOf(run.frm());
     ASSERT_TRUE(area);
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     EXPECT_EQ(area->FGridV().rows(), 2);
     EXPECT_EQ(area->FGridC().rows(), 2);
     for (QWidget* hidden : {static_cast<QWidget*>(w.FGridV), static_cast<QWidget*>(w.FGridC),
                             static_cast<QWidget*>(w.PB[0]), static_cast<QWidget*>(w.PB[1])})
-        EXPECT_FALSE(hidden->isVisibleTo(&w)) << hidden->objectName().toStdString();
+        EXPECT_FALSE(hidden->isVisibleTo(&w.widget)) << hidden->objectName().toStdString();
     // Start-up's spot-count choice identifies again, which sets the model's limit texts, and
     // redraws no chart in mode 3; a later port choice redraws the hidden current chart.
     EXPECT_EQ(w.LC[0]->text(), QStringLiteral("0.1A"));

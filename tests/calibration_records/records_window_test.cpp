@@ -29,6 +29,7 @@ using namespace calibration_wizard;
 using test_support::runTask;
 using test_support::waitUntil;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 // A window of a station mode with "Calibration.dt" and its records.
 class RecordsWindow : public ::testing::Test {
@@ -37,7 +38,7 @@ protected:
 
     void SetUp() override { ASSERT_FALSE(run.start()); }
 
-    FrmMainWindow& w() { return run.window(); }
+    WindowControls& w() { return run.window(); }
     FrmMainState& state() { return run.frm().state; }
     platform::db::Database& db() { return *run.frm().Db; }
     FrmMainTestArea& area() { return dynamic_cast<FrmMainTestArea&>(run.frm().testArea()); }
@@ -173,7 +174,8 @@ TEST_F(RecordsWindow, AChosenSerialLoadsItsStoredTest) {
     EXPECT_EQ(area().FGridV().row(), 2);
     EXPECT_EQ(state().ModelIndex, 2);
     EXPECT_EQ(state().RatingText, u"60V/3A"_qs);
-    EXPECT_TRUE(w().windowTitle().startsWith(u"Calibration 60V/3A (Equipment HP-34401A) V"_qs));
+    EXPECT_TRUE(
+        w().widget.windowTitle().startsWith(u"Calibration 60V/3A (Equipment HP-34401A) V"_qs));
 
     // Seven rows leave the spot count and still fill seven rows; a failed unit is not passed.
     choose(0);
@@ -189,8 +191,8 @@ TEST_F(RecordsWindow, ATypedSerialLoadsOnEnterWithoutThePrintButton) {
     storeTest(u"S-2"_qs, 10, false);
     clickBrowsing();
     // Typed as a person types: every key goes to the control that holds the focus.
-    QApplication::setActiveWindow(&w());
-    ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
+    QApplication::setActiveWindow(&w().widget);
+    ASSERT_TRUE(waitUntil([&] { return w().widget.isActiveWindow(); }));
     w().Cmb_SNs->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(waitUntil([&] { return w().Cmb_SNs->hasFocus(); }));
     QWidget* typedInto = QApplication::focusWidget();
@@ -288,8 +290,8 @@ protected:
     void SetUp() override {
         RecordsWindow::SetUp();
         // Activation moves the focus to Picture1; let it happen before the focus is looked at.
-        QApplication::setActiveWindow(&w());
-        ASSERT_TRUE(waitUntil([&] { return w().isActiveWindow(); }));
+        QApplication::setActiveWindow(&w().widget);
+        ASSERT_TRUE(waitUntil([&] { return w().widget.isActiveWindow(); }));
         area().records().setReportPageFactory([this](const platform::PdfPrintout& printout) {
             ++pagesOpened;
             return std::make_unique<platform::PrinterPage>(printout,
@@ -350,7 +352,7 @@ TEST_F(PrintWindow, ARefusedPrintWritesNoPdfAndChangesNoRecord) {
     dialogs.answer(platform::Answer::Ok);
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{u"Please enter Tested By !"_qs});
-    EXPECT_EQ(w().focusWidget(), w().TxtH[kTesterBox]);
+    EXPECT_EQ(w().widget.focusWidget(), w().TxtH[kTesterBox]);
     EXPECT_EQ(pdfFiles(), QStringList{});
     EXPECT_EQ(pagesOpened, 0);
     EXPECT_EQ(dump(), before);
@@ -403,7 +405,7 @@ TEST_F(PrintWindowVerifyOnly, WithoutASerialReadFromTheSupplyTheFocusGoesToTheSe
     dialogs.answer(platform::Answer::Ok);
     runTask(run.frm().CmdPrint_Click());
     EXPECT_EQ(dialogs.texts(), QStringList{u"S/N = ?"_qs});
-    EXPECT_EQ(w().focusWidget(), w().TxtH[kSerialBox]);
+    EXPECT_EQ(w().widget.focusWidget(), w().TxtH[kSerialBox]);
     EXPECT_EQ(pdfFiles(), QStringList{});
     EXPECT_EQ(reportRows(), 0);
 }

@@ -34,6 +34,7 @@ using test_support::waitUntil;
 using trimwell_test::ReportPress;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 // A step of 40 spots, with the window's waits sped up and the exchanges' time-outs slowed (the
 // run's SlowedClock), takes up to half a minute in the sanitizer build on a loaded machine.
@@ -92,7 +93,7 @@ public:
             return std::make_unique<platform::PrinterPage>(printout,
                                                            platform::PrinterPage::Output::Pdf);
         });
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         // Start-up chose 40 spots (the report needs them) and identified the supply, which in
         // mode 2 cleared the client model and the tester.
         ASSERT_EQ(w.CmbSpots->currentText(), QStringLiteral("40"));
@@ -108,7 +109,7 @@ public:
 
     // Presses "Next   >" and waits until the step it starts has ended.
     void next(Mark mark) {
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         ASSERT_EQ(w.Command1[1]->text(), QStringLiteral("Next   >"));
         w.Command1[1]->click();
         ASSERT_TRUE(waitUntil([&] { return hourglassOn(mark); }, std::chrono::seconds(10)));
@@ -170,7 +171,7 @@ public:
 private:
     bool idle() { return run.window().CmbCommPort->isEnabled(); }
     bool hourglassOn(Mark mark) {
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         const auto i = static_cast<std::size_t>(mark);
         return !w.ImgPro[i]->isHidden() &&
                w.ImgPro[i]->pixmap().cacheKey() == w.Image1[2]->pixmap().cacheKey();
@@ -230,7 +231,7 @@ TEST_P(StationRunOnAGoodBench, PrintsAPassReportStoresItAndRestarts) {
         EXPECT_TRUE(record->value(duration).isNull()) << duration << " is kept in mode 0 only";
 
     // Restart: the first step again, for the next supply.
-    FrmMainWindow& w = station.run.window();
+    WindowControls& w = station.run.window();
     EXPECT_EQ(w.Command1[1]->text(), QStringLiteral("Next   >"));
     EXPECT_TRUE(w.ImgPro[0]->isVisible());
     EXPECT_FALSE(w.ImgPro[1]->isVisible());
@@ -311,7 +312,7 @@ TEST(StationRunDefineFirst, ModeZeroDefinesTheSupplyThenStoresTheThreeDurations)
 TEST(StationRunClosed, ClosingTheWindowDuringTheVoltageStepSendsEndsAndNothingAfterIt) {
     StationRun station(StationMode::Line, ",cells=-30/-10");
     station.launch();
-    FrmMainWindow& w = station.run.window();
+    WindowControls& w = station.run.window();
     w.Command1[1]->click();
     const auto voltFrames = [&] {
         const auto frames = station.run.frames();
@@ -319,7 +320,7 @@ TEST(StationRunClosed, ClosingTheWindowDuringTheVoltageStepSendsEndsAndNothingAf
                              [](const std::string& f) { return f.rfind("VOLT00", 0) == 0; });
     };
     ASSERT_TRUE(waitUntil([&] { return voltFrames() >= 5; }, std::chrono::seconds(30)));
-    w.close();
+    w.widget.close();
     ASSERT_TRUE(waitUntil([&] { return !station.run.programEnds().empty(); }));
     ASSERT_TRUE(station.run.settled());
     const auto frames = station.run.frames();

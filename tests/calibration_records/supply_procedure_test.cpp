@@ -39,6 +39,7 @@ using test_support::runTask;
 using test_support::waitUntil;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 // Rows that only the editor writes: no walk, Define or verification touches them. The
 // single-row write below goes to one of them.
@@ -69,7 +70,7 @@ public:
 
     void open() {
         ASSERT_FALSE(run.start());
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         w.TxtH[kClientModelBox]->setText(QStringLiteral("CM-7"));
         w.TxtH[kEquipmentBox]->setText(QStringLiteral("34401A"));
         w.TxtH[kAmbientBox]->setText(QStringLiteral("25"));
@@ -85,7 +86,7 @@ public:
     }
 
     std::vector<QWidget*> editorControls() {
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         return {w.CmdRead, w.CmdWrite, w.CmdClear, w.CmdWrite_a_R, w.CekEEP};
     }
     bool editorIdle() {
@@ -97,7 +98,7 @@ public:
     // Presses the editor's buttons as the operator would, and runs their handlers as well: none
     // may start a transfer while a procedure holds the supply.
     void pressTheEditor() {
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         for (QWidget* control : editorControls())
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
         EXPECT_FALSE(w.CmbCommPort->isEnabled());
@@ -238,7 +239,7 @@ TEST(SupplyProcedure, TheEditorWaitsForAStepStartedByNextAndUsableAfterStop) {
     Station station;
     ASSERT_NO_FATAL_FAILURE(station.open());
     FrmMain& frm = station.run.frm();
-    FrmMainWindow& w = station.run.window();
+    WindowControls& w = station.run.window();
     frm.LabPro_DblClick(0); // Define marked done: "Next   >" runs the voltage step
     auto press = frm.Command1_Click(1);
     for (QWidget* control : station.editorControls())
@@ -259,7 +260,7 @@ TEST(SupplyProcedure, TheStepsWaitForAnEditorTransfer) {
     Station station;
     ASSERT_NO_FATAL_FAILURE(station.open());
     FrmMain& frm = station.run.frm();
-    FrmMainWindow& w = station.run.window();
+    WindowControls& w = station.run.window();
     calibration_records::FrmMainTestArea* area = calibration_records::testAreaOf(frm);
     ASSERT_TRUE(area);
     frm.LabPro_DblClick(0);

@@ -2,11 +2,11 @@
 // COM1, the multimeter on COM2 with its leads on the supply's terminals.
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_records/verification_rules.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "emulators/fault_plan.h"
 #include "platform/number_text.h"
 #include "tests/calibration_records/qt_printing.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/calibration_wizard/window_controls.h"
 #include "tests/support/wait_until.h"
 
 #include <QComboBox>
@@ -122,7 +122,7 @@ TEST_F(VerificationOnBench, BothRunsPassAFaithfulSupplyWithTheirLinesInOrder) {
     EXPECT_TRUE(state.VoltPassed);
     EXPECT_TRUE(state.ResultsShown);
     EXPECT_TRUE(state.RunFailed) << "the voltage run ends with RunFailed set";
-    EXPECT_TRUE(run.window().ImgPro[1]->isVisibleTo(&run.window()));
+    EXPECT_TRUE(run.window().ImgPro[1]->isVisibleTo(&run.window().widget));
 
     verifyCurrent();
     EXPECT_EQ(meterLines(),
@@ -186,7 +186,7 @@ TEST_F(VerificationOnBench, AStopDuringASpotEndsTheRunBeforeItIsJudged) {
     const QStringList displays = column(GridKind::Voltage, GridColumn::Display);
     EXPECT_FALSE(displays[1].isEmpty());
     EXPECT_TRUE(displays[2].isEmpty()) << "the stopped spot is not judged";
-    EXPECT_FALSE(run.window().ImgPro[1]->isVisibleTo(&run.window()));
+    EXPECT_FALSE(run.window().ImgPro[1]->isVisibleTo(&run.window().widget));
     EXPECT_FALSE(run.frm().state.Passed);
 }
 
@@ -212,8 +212,8 @@ TEST_F(SilentMeterOnBench, EveryOutputStaysEmptyAndTheResultsStayHidden) {
     EXPECT_FALSE(state.CurrPassed);
     EXPECT_FALSE(state.Passed);
     EXPECT_FALSE(state.ResultsShown);
-    EXPECT_FALSE(run.window().FGridV->isVisibleTo(&run.window()));
-    EXPECT_FALSE(run.window().FGridC->isVisibleTo(&run.window()));
+    EXPECT_FALSE(run.window().FGridV->isVisibleTo(&run.window().widget));
+    EXPECT_FALSE(run.window().FGridC->isVisibleTo(&run.window().widget));
 }
 
 // A paced answer read at 14 characters, or more when the rest came in time, is the same

@@ -38,6 +38,7 @@ using namespace calibration_records;
 using namespace calibration_wizard;
 using test_support::runTask;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 const QString kPictures = QStringLiteral("trimwell_looks");
 
@@ -50,7 +51,7 @@ void look(QWidget& window, const QString& view) {
 }
 
 // The instruction panel's lines stand whole inside the panel.
-void expectInstructionsInside(FrmMainWindow& w, const QString& view) {
+void expectInstructionsInside(WindowControls& w, const QString& view) {
     const double width = twipsGeometry(w.PC).width();
     const double height = twipsGeometry(w.PC).height();
     for (const PanelLine& line : w.PC->lines()) {
@@ -65,17 +66,17 @@ void expectInstructionsInside(FrmMainWindow& w, const QString& view) {
 }
 
 // The wizard's screen with this caption on its button.
-void showScreen(FrmMainWindow& w, const std::vector<PanelLine>& lines, const QString& caption) {
-    w.showInstructions(lines);
-    w.setWizardCaption(caption);
+void showScreen(FrmMain& frm, const std::vector<PanelLine>& lines, const QString& caption) {
+    frm.view()->showInstructions(lines);
+    frm.view()->setWizardCaption(caption);
 }
 
 TEST(WizardWindowLooks, EveryScreenOfTheWizardShowsItsTextsWhole) {
     TrimwellRun run(StationMode::Wizard);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     FrmMain& frm = run.frm();
-    ASSERT_EQ(w.outerTwips(), QSizeF(6765, 5175));
+    ASSERT_EQ(run.frm().windowOuterTwips(), QSizeF(6765, 5175));
     look(w, QStringLiteral("wizard_identified"));
     expectInstructionsInside(w, QStringLiteral("wizard_identified"));
 
@@ -84,7 +85,7 @@ TEST(WizardWindowLooks, EveryScreenOfTheWizardShowsItsTextsWhole) {
     const QStringList longTexts = {frm.state.StepTexts[3], frm.state.StepTexts[5],
                                    QStringLiteral("Outside the band: V19.6 and 12 more")};
     for (int i = 0; i < longTexts.size(); ++i) {
-        w.setStatusPanel(2, longTexts[i]);
+        run.frm().view()->setStatusPanel(2, longTexts[i]);
         look(w, QStringLiteral("wizard_status_%1").arg(i));
     }
 
@@ -115,7 +116,7 @@ TEST(WizardWindowLooks, EveryScreenOfTheWizardShowsItsTextsWhole) {
     };
     for (const auto& screen : screens) {
         const QString view = QStringLiteral("wizard_") + QLatin1String(screen.name);
-        showScreen(w, screen.lines, screen.caption);
+        showScreen(frm, screen.lines, screen.caption);
         look(w, view);
         expectInstructionsInside(w, view);
     }
@@ -141,15 +142,15 @@ protected:
         toDesignSize();
     }
 
-    FrmMainWindow& w() { return run.window(); }
+    WindowControls& w() { return run.window(); }
     FrmMain& frm() { return run.frm(); }
     FrmMainTestArea& area() { return *testAreaOf(frm()); }
     QString view(const QString& name) const {
         return QStringLiteral("mode%1_%2").arg(modeNumber(GetParam())).arg(name);
     }
     void toDesignSize() {
-        w().setWindowState(Qt::WindowNoState);
-        w().resizeOuterTwips(design::kWindow);
+        w().widget.setWindowState(Qt::WindowNoState);
+        frm().resizeWindowOuterTwips(design::kWindow);
         QApplication::processEvents();
     }
 
@@ -187,7 +188,7 @@ TEST_P(StationWindowLooks, EveryStepShowsItsTextsWhole) {
         statusTexts << QStringLiteral("Verify") + frm().state.StepTexts[size_t(step)].mid(11);
     for (int i = 0; i < statusTexts.size(); ++i) {
         station.showWizardPosition(positions[size_t(i) % 3]);
-        w().setStatusPanel(2, statusTexts[i]);
+        frm().view()->setStatusPanel(2, statusTexts[i]);
         look(w(), view(QStringLiteral("step_%1").arg(i)));
     }
 }
@@ -245,7 +246,7 @@ TEST_P(EditorWindowLooks, TheEepromEditorShowsItsTextsWhole) {
 TEST_P(StationWindowLooks, ThePassFailDialogShowsItsTextsWhole) {
     for (const bool passed : {true, false}) {
         int choice = 0;
-        FrmReport dialog(passed, choice, &w());
+        FrmReport dialog(passed, choice, &w().widget);
         dialog.Form_Load();
         dialog.show();
         look(dialog, view(passed ? QStringLiteral("pass") : QStringLiteral("fail")));

@@ -66,7 +66,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
                 ASSERT_TRUE(waitUntil([&] { return !run.frames().empty(); }));
             }
         }
-        run.window().close();
+        run.window().widget.close();
         // The program ends, and a waiting procedure resumes, long before its wait would be over.
         ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
         EXPECT_EQ(run.programEnds(), std::vector<int>{0});
@@ -94,7 +94,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             EXPECT_EQ(after.reply, "") << "a waiting or later exchange ends empty";
         }
         // A second close request sends nothing more.
-        run.window().close();
+        run.window().widget.close();
         ASSERT_TRUE(run.settled());
         EXPECT_EQ(run.programEnds().size(), 1u);
         EXPECT_EQ(run.frames().size(), frames.size() + (c.procedure == exchangeThenSend ? 1 : 0));

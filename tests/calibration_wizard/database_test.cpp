@@ -141,7 +141,7 @@ TEST(CalibrationDatabase, AFileThatCannotBeOpenedEndsStartUpWithoutThePassword) 
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->contains("Calibration.dt")) << error->toStdString();
         EXPECT_FALSE(error->contains("test-password"));
-        EXPECT_FALSE(run.window().isVisible());
+        EXPECT_FALSE(run.window().widget.isVisible());
         EXPECT_TRUE(run.frames().empty()) << "start-up ends before the ports are chosen";
     }
 }

@@ -20,6 +20,7 @@ using test_support::RowWrite;
 using test_support::runTask;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 using trimwell_test::withoutRetries;
 
 RunOptions defineSupply(std::string supply) {
@@ -139,7 +140,7 @@ TEST(WriteBaseData, EachModelsRowsThenIdentification) {
         EXPECT_EQ(test_support::eepromRows(run.bus()), before)
             << "the emulated supply holds the same base data";
         EXPECT_EQ(frm.state.FailureMessage, "");
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         EXPECT_FALSE(w.ImgPro[0]->isHidden());
         EXPECT_TRUE(w.ImgPro[1]->isHidden());
         EXPECT_TRUE(w.ImgPro[2]->isHidden());

@@ -24,6 +24,7 @@ using test_support::RowWrite;
 using test_support::runTask;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 using EditorRow = emulators::EepromImage::Row;
 
@@ -98,7 +99,7 @@ protected:
                         return options;
                     }()};
     FrmMain& frm = run.frm();
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
 };
 
 TEST_F(EepromEditor, AReadFillsEveryRecordFromTheDump) {

@@ -61,6 +61,13 @@ public:
     void setProgressMaximum(int maximum) override { progressMax = maximum; }
     void setProgressVisible(bool) override {}
     bool chartsVisible() const override { return false; }
+    void setTestGridVisible(TestQuantity, bool) override {}
+    bool testGridsLeftOfChartPanels() const override { return false; }
+    void showResultsMaximised() override {}
+    QString spotCountText() const override { return QString(); }
+    bool browsingStoredTest() const override { return false; }
+    void focusHeaderBox(int) override {}
+    void showPassingStatus(const QString&, int) override {}
 
     int comm = 0, eq = 1, model = -1, progress = 0, progressMax = 10;
     bool portsEnabled = true, busyCursor = false, wizardEnabled = true;

@@ -1,9 +1,9 @@
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_wizard/frm_main.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/frm_report.h"
 #include "tests/calibration_wizard/scripted_report_dialogs.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/calibration_wizard/window_controls.h"
 #include "tests/support/wait_until.h"
 
 #include <QApplication>
@@ -22,6 +22,7 @@ using trimwell_test::ReportPress;
 using trimwell_test::RunOptions;
 using trimwell_test::ScriptedReportDialogs;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 TEST(FrmReportDialog, ShowsPassInGreenAndFailInRedAtEveryLoad) {
     bool passed = true;
@@ -115,7 +116,7 @@ TEST(ReportLoop, PrintTwiceThenRestartShowsThreeTimesAndReturnsToTheFirstStep) {
         LoopRun loop(mode);
         ASSERT_FALSE(loop.run.start());
         FrmMain& frm = loop.run.frm();
-        FrmMainWindow& w = loop.run.window();
+        WindowControls& w = loop.run.window();
         for (QLabel* mark : w.ImgPro)
             mark->show();
         w.Command1[0]->setEnabled(true);
@@ -148,7 +149,7 @@ TEST(ReportLoop, TheCloseBoxEndsTheLoopWithNoChoiceAndTheMarksKept) {
     LoopRun loop(StationMode::VerifyOnly);
     ASSERT_FALSE(loop.run.start());
     FrmMain& frm = loop.run.frm();
-    FrmMainWindow& w = loop.run.window();
+    WindowControls& w = loop.run.window();
     for (QLabel* mark : w.ImgPro)
         mark->show();
     frm.state.ReportPassed = false;
@@ -202,7 +203,7 @@ TEST(ReportLoop, TheCloseBoxAfterTheCurrentStepLeavesTheWizardOnFulfill) {
     options.timeFactor = 25;
     TrimwellRun run(StationMode::VerifyOnly, options);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     w.ImgPro[1]->show(); // the voltage step has run
     w.CmbSpots->setCurrentIndex(0);
     ScriptedReportDialogs dialogs;

@@ -18,8 +18,8 @@ class HeaderFields : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(run.start());
-        QApplication::setActiveWindow(&run.window());
-        ASSERT_TRUE(waitUntil([&] { return run.window().isActiveWindow(); }));
+        QApplication::setActiveWindow(&run.window().widget);
+        ASSERT_TRUE(waitUntil([&] { return run.window().widget.isActiveWindow(); }));
     }
     QLineEdit* box(int index) { return run.window().TxtH[static_cast<std::size_t>(index)]; }
     void focus(int index) {

@@ -18,6 +18,7 @@ using test_support::PtyResponder;
 using test_support::runTask;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 const char* const kVoltageStepText = "Calibration Voltage (Output voltage must is off)";
 
@@ -80,7 +81,7 @@ TEST_P(SupplyIdentification, RatingsModelScreenAndStatus) {
     }
     ASSERT_FALSE(run.start()); // the port choice and the spot count identify the supply
     const FrmMainState& s = run.frm().state;
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     EXPECT_EQ(s.SupplyConnected, c.connected);
     EXPECT_EQ(s.RatedVolt, c.volts);
     EXPECT_EQ(s.RatedCurr, c.amps);
@@ -91,8 +92,8 @@ TEST_P(SupplyIdentification, RatingsModelScreenAndStatus) {
     EXPECT_EQ(w.LC[0]->text(), QString::fromLatin1(c.upperCurrentLimit));
     EXPECT_EQ(w.LC[1]->text(), "-" + QString::fromLatin1(c.upperCurrentLimit));
     EXPECT_EQ(w.Command1[1]->text(), c.replied ? "START  >" : "REFRESH");
-    const TextWidth width = [&w](const QString& text, TextStyle style) {
-        return w.instructionTextWidth(text, style);
+    const TextWidth width = [&run](const QString& text, TextStyle style) {
+        return run.frm().view()->instructionTextWidth(text, style);
     };
     EXPECT_EQ(w.PC->lines(), identificationScreen(c.replied, 5545, width));
     EXPECT_EQ(w.PC->lines().front().text,
@@ -145,8 +146,8 @@ TEST(IdentificationRecordModes, CaptionSpotStepsAndTheLineStationClearsItsBoxesF
         TrimwellRun run(mode);
         ASSERT_FALSE(run.start());
         FrmMain& frm = run.frm();
-        FrmMainWindow& w = run.window();
-        EXPECT_EQ(w.windowTitle(), "Calibration 20V/10A (Equipment HP-34401A) V1.0.0");
+        WindowControls& w = run.window();
+        EXPECT_EQ(w.widget.windowTitle(), "Calibration 20V/10A (Equipment HP-34401A) V1.0.0");
         EXPECT_EQ(frm.state.VoltSpotStep, 19.0f / 39.0f) << "40 spots";
         EXPECT_EQ(frm.state.CurrSpotStep, 0.25f);
 

@@ -23,6 +23,7 @@ using test_support::waitUntil;
 using trimwell_test::MeterDevice;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 RunOptions noWindow(std::optional<std::string> supply) {
     RunOptions options;
@@ -309,7 +310,7 @@ TEST(Delay, CountsOnTheInjectedClockAcrossMidnight) {
 TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     FrmMain& frm = run.frm();
     EXPECT_EQ(w.CmbCommPort->currentIndex(), 0);
     EXPECT_EQ(w.CmbEqPort->currentIndex(), 1);
@@ -344,7 +345,7 @@ TEST(PortLists, TheMeterListNeverStaysOnTheSupplyPort) {
 TEST(PortLists, LockedWhileAStepRunsAndAChoiceAwaitsTheLine) {
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     FrmMain& frm = run.frm();
     {
         const FrmMain::ProcedureUnderWay step(frm, FrmMain::SupplyProcedure::Step);

@@ -15,6 +15,7 @@ namespace {
 
 using namespace calibration_wizard;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 using Box = std::array<double, 4>;
 Box box(QWidget* control) {
@@ -25,8 +26,8 @@ Box box(QWidget* control) {
 TEST(FormResize, FitsTheWindowAndResetsTheMousePointer) {
     TrimwellRun run(StationMode::Line); // shown at its design size
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
-    ASSERT_EQ(w.outerTwips(), QSizeF(12135, 7110));
+    WindowControls& w = run.window();
+    ASSERT_EQ(run.frm().windowOuterTwips(), QSizeF(12135, 7110));
     EXPECT_TRUE(w.StatusBar1->isVisible());
     EXPECT_EQ(box(w.PEEP), (Box{6025, 510, 12135 - 6280, 7110 - 1315}));
     EXPECT_EQ(box(w.Grid1), (Box{0, 1005, 5855 - 60, 5795 - 1005 - 60}));
@@ -45,11 +46,12 @@ TEST(FormResize, FitsTheWindowAndResetsTheMousePointer) {
 
     // A step's busy pointer returns to the default one with the next resize; a narrow window
     // keeps the editor panel where it is.
-    w.setBusyCursor(true);
-    ASSERT_EQ(w.cursor().shape(), Qt::BusyCursor);
-    w.resizeOuterTwips({6000, 5010}); // whole pixels
-    ASSERT_TRUE(test_support::waitUntil([&] { return w.outerTwips() == QSizeF(6000, 5010); }));
-    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    run.frm().view()->setBusyCursor(true);
+    ASSERT_EQ(w.widget.cursor().shape(), Qt::BusyCursor);
+    run.frm().resizeWindowOuterTwips({6000, 5010}); // whole pixels
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return run.frm().windowOuterTwips() == QSizeF(6000, 5010); }));
+    EXPECT_EQ(w.widget.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(box(w.PEEP), (Box{6025, 510, 12135 - 6280, 7110 - 1315}));
     EXPECT_EQ(twipsGeometry(w.FGridV).height(), 5010 - 3045 - 255 - 430);
 }

@@ -19,6 +19,7 @@ namespace {
 
 using namespace calibration_wizard;
 using trimwell_test::TrimwellRun;
+using trimwell_test::WindowControls;
 
 const char* const kEveryPanel[] = {
     "LabelVC",     "CmbSpots",    "LabelPort(0)", "CmbCommPort", "LabelPort(1)", "CmbEqPort",
@@ -52,26 +53,26 @@ TEST_P(StartupModes, ShowEnableAndCaption) {
     const ModeCase& c = GetParam();
     TrimwellRun run(c.mode);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
-    ASSERT_TRUE(w.isVisible());
+    WindowControls& w = run.window();
+    ASSERT_TRUE(w.widget.isVisible());
 
     for (const char* name : kEveryPanel) {
         SCOPED_TRACE(name);
-        QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* control = w.widget.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(control);
         const bool shown = std::find_if(c.shown.begin(), c.shown.end(), [&](const char* s) {
                                return std::string_view(s) == name;
                            }) != c.shown.end();
-        EXPECT_EQ(control->isVisibleTo(&w), shown);
+        EXPECT_EQ(control->isVisibleTo(&w.widget), shown);
     }
     for (const char* name : c.disabled) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(w.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled());
+        EXPECT_FALSE(w.widget.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled());
     }
-    EXPECT_EQ(w.isMaximized(), c.maximised);
+    EXPECT_EQ(w.widget.isMaximized(), c.maximised);
     EXPECT_EQ(w.StatusPanels[1]->text(), QString::fromLatin1(c.statusPanel1));
     EXPECT_EQ(w.StatusPanels[2]->text(), QString::fromLatin1(c.statusPanel2));
-    EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(w.widget.windowTitle(), QString::fromLatin1(c.caption));
     QStringList models;
     for (const char* model : c.models)
         models << QString::fromLatin1(model);
@@ -104,7 +105,7 @@ TEST_P(StartupModes, ShowEnableAndCaption) {
     EXPECT_EQ(w.ProgressBar1->maximum(), 10);
 
     // The window's activation puts the focus on Picture1.
-    QApplication::setActiveWindow(&w);
+    QApplication::setActiveWindow(&w.widget);
     EXPECT_TRUE(test_support::waitUntil([&] { return QApplication::focusWidget() == w.Picture1; }));
 }
 
@@ -175,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupWizard, TheWizardWindowAndItsControls) {
     TrimwellRun run(StationMode::Wizard);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
-    EXPECT_EQ(w.outerTwips(), QSizeF(6765, 5175));
+    WindowControls& w = run.window();
+    EXPECT_EQ(run.frm().windowOuterTwips(), QSizeF(6765, 5175));
     EXPECT_EQ(w.LabelPort[0]->text(), "Setup  ");
     EXPECT_EQ(w.Command1[1]->text(), "START  >");
     EXPECT_EQ(w.Command1[1]->font().pointSize(), 10);
@@ -200,7 +201,7 @@ TEST(StartupWizard, WithoutASupplyTheWindowStillShows) {
         options.supply = portExists ? std::optional<std::string>("") : std::nullopt;
         TrimwellRun run(StationMode::Wizard, options);
         ASSERT_FALSE(run.start());
-        EXPECT_TRUE(run.window().isVisible());
+        EXPECT_TRUE(run.window().widget.isVisible());
         EXPECT_EQ(run.window().StatusPanels[2]->text(), "No Connection");
         EXPECT_EQ(run.window().Command1[1]->text(), "REFRESH");
         EXPECT_FALSE(run.frm().state.SupplyConnected);

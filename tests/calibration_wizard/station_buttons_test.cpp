@@ -1,7 +1,7 @@
 #include "calibration_wizard/frm_main.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/station_view.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/calibration_wizard/window_controls.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait_until.h"
 
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace calibration_wizard;
+using trimwell_test::WindowControls;
 using namespace std::chrono_literals;
 using test_support::runTask;
 using test_support::waitUntil;
@@ -94,7 +95,7 @@ struct ShownMarks {
     bool operator==(const ShownMarks&) const = default;
 };
 
-ShownMarks marksOf(FrmMainWindow& w) {
+ShownMarks marksOf(WindowControls& w) {
     return {!w.ImgPro[0]->isHidden(), !w.ImgPro[1]->isHidden(), !w.ImgPro[2]->isHidden()};
 }
 
@@ -102,7 +103,7 @@ void PrintTo(const ShownMarks& m, std::ostream* os) {
     *os << "{" << m.define << m.voltage << m.current << "}";
 }
 
-QString forwardCaption(FrmMainWindow& w) {
+QString forwardCaption(WindowControls& w) {
     return w.Command1[1]->text();
 }
 
@@ -114,10 +115,10 @@ void fillTester(TrimwellRun& run) {
 }
 
 // Activation moves the focus to Picture1 once; the tests of the focus let it pass first.
-void activate(FrmMainWindow& w) {
-    w.activateWindow();
-    EXPECT_TRUE(
-        waitUntil([&] { return w.isActiveWindow() && QApplication::focusWidget() == w.Picture1; }));
+void activate(WindowControls& w) {
+    w.widget.activateWindow();
+    EXPECT_TRUE(waitUntil(
+        [&] { return w.widget.isActiveWindow() && QApplication::focusWidget() == w.Picture1; }));
 }
 
 void pressWizard(TrimwellRun& run, int index) {
@@ -145,7 +146,7 @@ TEST(StationHeaderCheck, EquipmentAndTesterEmptyShowOnlyTheEquipmentMessageAndFo
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
     FakeSteps steps(run.frm());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     w.TxtH[1]->clear();
     w.TxtH[3]->clear();
     activate(w);
@@ -168,7 +169,7 @@ TEST(StationHeaderCheck, AnEmptyClientModelIsFilledByTheFirstPressAndTheSecondSt
     FakeSteps steps(run.frm());
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use(dialogs);
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     w.TxtH[0]->clear();
     const std::size_t before = run.frames().size();
     pressWizard(run, 1);
@@ -184,7 +185,7 @@ TEST(StationNextButton, EachPressRunsTheStepAfterTheLastMarkAndRewindsAfterTheCu
     TrimwellRun run(StationMode::VerifyOnly);
     ASSERT_FALSE(run.start());
     FakeSteps steps(run.frm());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     EXPECT_EQ(marksOf(w), (ShownMarks{true, false, false}));
     pressWizard(run, 1);
     EXPECT_EQ(steps.calls, std::vector<std::string>{"voltage"});
@@ -210,7 +211,7 @@ TEST(StationNextButton, CurrMarkedBeforeAnyStepInModeZeroRunsNothingAndLeavesSto
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
     FakeSteps steps(run.frm());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     doubleClickLabel(w.LabPro[2]);
     EXPECT_EQ(marksOf(w), (ShownMarks{false, false, true}));
     pressWizard(run, 1);
@@ -224,7 +225,7 @@ TEST(StationStopButton, StopDuringTheVoltageStepEndsItAndRollsTheMarksBack) {
     ASSERT_FALSE(run.start());
     FakeSteps steps(run.frm());
     steps.waitForStop = true;
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     w.ImgPro[0]->show();
     w.Command1[0]->setEnabled(true);
     w.Command1[1]->click();
@@ -246,7 +247,7 @@ TEST(StationBackButton, BackFromAfterTheCurrentStepShowsItsTextAndFocusesBack) {
     TrimwellRun run(StationMode::Line);
     ASSERT_FALSE(run.start());
     fillTester(run);
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     for (QLabel* mark : w.ImgPro)
         mark->show();
     w.Command1[1]->setText(QStringLiteral("Fulfill"));
@@ -266,7 +267,7 @@ TEST(StationBackButton, BackFromAfterTheCurrentStepShowsItsTextAndFocusesBack) {
 TEST(StationFulfill, ReturnsToTheFirstStepClearsTheVerdictsAndReadsTheNextSerialNumber) {
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     for (QLabel* mark : w.ImgPro)
         mark->show();
     w.Command1[0]->setEnabled(true);
@@ -290,7 +291,7 @@ TEST(StationDefine, WritesAfterSoutAndEndsWithTheTickOrTheCross) {
         ASSERT_FALSE(run.start());
         FakeSteps steps(run.frm());
         steps.failSerialRows = fail;
-        FrmMainWindow& w = run.window();
+        WindowControls& w = run.window();
         const std::size_t before = run.frames().size();
         pressWizard(run, 1);
         EXPECT_EQ(framesSince(run, before), (std::vector<std::string>{"SOUT000", "SOUT000"}));
@@ -311,7 +312,7 @@ TEST(StationDefine, OnlyReadWritesNothingButReadsTheSerialNumberAndIdentifies) {
     TrimwellRun run(StationMode::Full);
     ASSERT_FALSE(run.start());
     FakeSteps steps(run.frm());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     w.CekOnlyRead->setChecked(true);
     EXPECT_FALSE(w.CekSmallCal->isEnabled());
     const std::size_t before = run.frames().size();
@@ -388,7 +389,7 @@ TEST(StationDurations, ModeZeroStoresEachStepsMinutesUnderTheSerialNumberRead) {
             steps.defineSeconds = 15;
             steps.voltageSeconds = 90;
             steps.currentSeconds = 45;
-            FrmMainWindow& w = run.window();
+            WindowControls& w = run.window();
             if (c.emptySerial)
                 run.frm().state.SerialNumber.clear();
             if (c.mode == StationMode::Full)
@@ -435,7 +436,7 @@ TEST(StationClose, ClosingTheWindowDuringAStepSendsEndsAndNothingAfterIt) {
     steps.waitForStop = true;
     run.window().Command1[1]->click();
     ASSERT_TRUE(waitUntil([&] { return !steps.calls.empty(); }));
-    run.window().close();
+    run.window().widget.close();
     ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
     ASSERT_TRUE(run.settled());
     const std::vector<std::string> frames = run.frames();
@@ -457,7 +458,7 @@ TEST(StationDefineOnTheSupply, WritesTheSerialRowsAndBaseDataThenIdentifiesAndTi
     ASSERT_FALSE(run.start());
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use(dialogs);
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     const std::size_t before = run.frames().size();
     pressWizard(run, 1);
     const std::vector<std::string> frames = framesSince(run, before);
@@ -481,7 +482,7 @@ TEST(StationDefineOnTheSupply, StopDuringTheBaseDataEndsItAfterTheRowUnderWay) {
     ASSERT_FALSE(run.start());
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use(dialogs);
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     run.bus().clearTraffic();
     w.Command1[1]->click();
     const auto seepCount = [&] {

@@ -85,7 +85,7 @@ TrimwellRun::TrimwellRun(StationMode mode, RunOptions options) {
         clock_->wakeEveryMillisecond(frm().state.waker);
     frm().setProgramEnd([this](int code) { programEnds_.push_back(code); });
     if (options.window)
-        window_ = frm().createWindow();
+        window_ = std::make_unique<WindowControls>(*frm().createWindow());
 }
 
 TrimwellRun::~TrimwellRun() {
@@ -118,9 +118,12 @@ std::optional<QString> TrimwellRun::start() {
 
 bool TrimwellRun::launch() {
     program_->launch();
-    window_ = frm().window();
-    return window_ && test_support::waitUntil([this] { return window_->isVisible(); },
-                                              std::chrono::seconds(10));
+    QWidget* window = frm().windowWidget();
+    if (!window)
+        return false;
+    window_ = std::make_unique<WindowControls>(*window);
+    return test_support::waitUntil([window] { return window->isVisible(); },
+                                   std::chrono::seconds(10));
 }
 
 QString TrimwellRun::path(const QString& name) const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calibration_wizard/frm_main.h"
-#include "calibration_wizard/frm_main_window.h"
 #include "calibration_wizard/trimwell_program.h"
+#include "tests/calibration_wizard/window_controls.h"
 #include "tests/support/emulated_bench.h"
 #include "tests/support/emulated_bus.h"
 #include "tests/support/pty_pair.h"
@@ -89,7 +89,8 @@ public:
     void writeFile(const QString& name, const QByteArray& bytes);
 
     calibration_wizard::FrmMain& frm() { return program_->frm(); }
-    calibration_wizard::FrmMainWindow& window() { return *window_; }
+    // The window's controls, by their objectNames; window().widget is the window itself.
+    WindowControls& window() { return *window_; }
     test_support::EmulatedBus& bus() { return bench_ ? *bench_ : *bus_; }
     // The bench of a run with the emulated multimeter.
     test_support::EmulatedBench& bench() { return *bench_; }
@@ -112,13 +113,13 @@ private:
     std::unique_ptr<test_support::SlowedClock> slowedTimeOuts_;
     std::unique_ptr<RacingClock> clock_;
     std::unique_ptr<calibration_wizard::TrimwellProgram> program_;
-    calibration_wizard::FrmMainWindow* window_ = nullptr;
+    std::unique_ptr<WindowControls> window_;
     std::vector<int> programEnds_;
 };
 
 // A visible control of the window by its objectName.
-template <class W> W* control(calibration_wizard::FrmMainWindow& window, const char* name) {
-    return window.findChild<W*>(QString::fromLatin1(name));
+template <class W> W* control(WindowControls& window, const char* name) {
+    return window.widget.findChild<W*>(QString::fromLatin1(name));
 }
 
 } // namespace trimwell_test

@@ -35,7 +35,7 @@ std::vector<std::string> framesOf(const TrimwellRun& run, const std::string& wor
     return found;
 }
 
-QStringList panelTexts(calibration_wizard::FrmMainWindow& window) {
+QStringList panelTexts(trimwell_test::WindowControls& window) {
     QStringList texts;
     for (const calibration_wizard::PanelLine& line : window.PC->lines())
         texts.append(line.text);

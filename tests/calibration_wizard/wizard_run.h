@@ -23,6 +23,6 @@ bool pressWizard(TrimwellRun& run, std::chrono::milliseconds deadline = std::chr
 std::vector<std::string> framesOf(const TrimwellRun& run, const std::string& word);
 
 // The texts of the instruction panel's lines, in order.
-QStringList panelTexts(calibration_wizard::FrmMainWindow& window);
+QStringList panelTexts(trimwell_test::WindowControls& window);
 
 } // namespace trimwell_test

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace calibration_wizard;
+using trimwell_test::WindowControls;
 using namespace std::chrono_literals;
 using test_support::eepromReads;
 using test_support::eepromRows;
@@ -137,7 +138,8 @@ struct ExpectedLine {
     TextStyle style;
 };
 
-void expectScreen(FrmMainWindow& window, const std::vector<ExpectedLine>& expected) {
+void expectScreen(WindowControls& window, const IdentificationView& view,
+                  const std::vector<ExpectedLine>& expected) {
     const std::vector<PanelLine> lines = window.PC->lines();
     ASSERT_EQ(lines.size(), expected.size()) << panelTexts(window).join(u'|').toStdString();
     double continuedX = 0;
@@ -149,29 +151,29 @@ void expectScreen(FrmMainWindow& window, const std::vector<ExpectedLine>& expect
         EXPECT_DOUBLE_EQ(lines[i].y, e.y);
         const bool continued = i > 0 && lines[i - 1].y == e.y;
         const double x = continued ? continuedX
-                         : e.x < 0 ? (window.instructionPanelWidth() -
-                                      window.instructionTextWidth(lines[i].text, lines[i].style)) /
+                         : e.x < 0 ? (view.instructionPanelWidth() -
+                                      view.instructionTextWidth(lines[i].text, lines[i].style)) /
                                          2
                                    : e.x;
         EXPECT_NEAR(lines[i].x, x, 0.5) << "whole twips";
-        continuedX = lines[i].x + window.instructionTextWidth(lines[i].text, lines[i].style);
+        continuedX = lines[i].x + view.instructionTextWidth(lines[i].text, lines[i].style);
     }
 }
 
 // Waits for a step's "WAIT..." state and checks it: the button disabled, the progress line,
 // the port lists locked.
 void expectRunning(TrimwellRun& run, const char* progressLine) {
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     ASSERT_TRUE(waitUntil([&] { return w.Command1[1]->text() == u"WAIT..."; }, 10s));
     EXPECT_FALSE(w.Command1[1]->isEnabled());
     EXPECT_FALSE(w.CmbCommPort->isEnabled());
-    expectScreen(w, {{200, 600, progressLine, kPlain}});
+    expectScreen(w, *run.frm().view(), {{200, 600, progressLine, kPlain}});
 }
 
 TEST(Wizard, StartNextCloseWithTheScreensOfEachState) {
     TrimwellRun run(StationMode::Wizard, fastBench("00:20V/10A,cells=-30/-10"));
     ASSERT_FALSE(run.start());
-    FrmMainWindow& w = run.window();
+    WindowControls& w = run.window();
     ASSERT_EQ(w.Command1[1]->text(), "START  >");
     run.bus().clearTraffic();
 
@@ -183,13 +185,14 @@ TEST(Wizard, StartNextCloseWithTheScreensOfEachState) {
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ((std::vector<std::string>{frames[0], frames[1]}),
               (std::vector<std::string>{"SOUT000", "CURR00100"}));
-    expectScreen(w, {{-1, 100, "Current Recalibration", kBoldUnderlined},
-                     {200, 660, "Voltage Recalibration Completed", kPlain},
-                     {200, 960, "Short output terminals  ", kPlain},
-                     {0, 960, "FIRST.", kBold},
-                     {200, 1260, "Click  ", kPlain},
-                     {0, 1260, "NEXT ", kBold},
-                     {0, 1260, "to start Current Recalibration.", kPlain}});
+    expectScreen(w, *run.frm().view(),
+                 {{-1, 100, "Current Recalibration", kBoldUnderlined},
+                  {200, 660, "Voltage Recalibration Completed", kPlain},
+                  {200, 960, "Short output terminals  ", kPlain},
+                  {0, 960, "FIRST.", kBold},
+                  {200, 1260, "Click  ", kPlain},
+                  {0, 1260, "NEXT ", kBold},
+                  {0, 1260, "to start Current Recalibration.", kPlain}});
     EXPECT_TRUE(w.CmbCommPort->isEnabled());
 
     run.bus().supply(0).setLoad(emulators::kShuntOhms);
@@ -200,10 +203,11 @@ TEST(Wizard, StartNextCloseWithTheScreensOfEachState) {
     EXPECT_EQ(run.frames().front(), "SOUT000");
     ASSERT_TRUE(waitUntil([&] { return w.Command1[1]->isEnabled(); }, 60s));
     EXPECT_EQ(w.Command1[1]->text(), "CLOSE");
-    expectScreen(w, {{-1, 100, "Recalibration completed", kBoldUnderlined},
-                     {200, 1000, "Click  ", kPlain},
-                     {0, 1000, "CLOSE ", kBold},
-                     {0, 1000, "to quit", kPlain}});
+    expectScreen(w, *run.frm().view(),
+                 {{-1, 100, "Recalibration completed", kBoldUnderlined},
+                  {200, 1000, "Click  ", kPlain},
+                  {0, 1000, "CLOSE ", kBold},
+                  {0, 1000, "to quit", kPlain}});
     EXPECT_TRUE(w.ProgressBar1->isHidden());
     EXPECT_TRUE(w.Label4[4]->isHidden());
     EXPECT_EQ(w.ProgressBar1->value(), 0);
@@ -237,7 +241,7 @@ TEST(Wizard, ClosingDuringAWalkSendsOneEndsAndNothingAfterIt) {
     run.window().Command1[1]->click();
     ASSERT_TRUE(waitUntil([&] { return !eepromWrites(run.bus()).empty(); }, 30s));
     run.bus().clearTraffic();
-    run.window().close();
+    run.window().widget.close();
     ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
     ASSERT_TRUE(run.settled());
     EXPECT_EQ(run.frames(), std::vector<std::string>{"ENDS00"});
