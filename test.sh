@@ -20,6 +20,9 @@ line_tables=-g1
 echo "== format check"
 suite_check_format
 
+echo "== window headers"
+suite_check_window_headers
+
 echo "== normal build"
 suite_build "$SUITE_ROOT/build" RelWithDebInfo -DSUITE_WERROR=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $line_tables -DNDEBUG"

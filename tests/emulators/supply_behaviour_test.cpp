@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 
@@ -368,7 +370,14 @@ TEST(SupplyPrograms, RunpStepsThroughTheProgramInRealTime) {
     // the supply's own clock from its reading of RUNP: a busy machine changes only how often
     // the test looked. Steps of 1 s at 5.0 V and 7.0 V, two cycles, then the timer goes dark.
     using Direction = emulators::TrafficEntry::Direction;
-    const auto entries = line.traffic();
+    // The log is cleared once the last PROP's reply has reached the client; the supply may log
+    // its sending of that reply just after: the run's traffic starts at the RUNP.
+    auto entries = line.traffic();
+    const auto runpEntry = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.direction == Direction::Received;
+    });
+    ASSERT_NE(runpEntry, entries.end());
+    entries.erase(entries.begin(), runpEntry);
     ASSERT_GE(entries.size(), 2u);
     ASSERT_EQ(entries[0].text, "RUNP" + addr(13) + "0002\r");
     const auto runp = entries[0].at;
