@@ -21,6 +21,8 @@ using test_support::PtyResponder;
 using test_support::runTask;
 using test_support::waitUntil;
 using trimwell_test::MeterDevice;
+using trimwell_test::meterLinkOptions;
+using trimwell_test::meterLinkReady;
 using trimwell_test::RunOptions;
 using trimwell_test::TrimwellRun;
 using trimwell_test::WindowControls;
@@ -172,14 +174,8 @@ TEST(MeterLink, AgainstTheEmulatedMeter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunOptions options;
-        options.supply = "00:20V/10A,v=12.3,out=on";
-        options.window = false;
-        options.meter = true;
-        TrimwellRun run(StationMode::Full, options);
-        FrmMain& frm = run.frm();
-        frm.Comm2().setComNumber(2);
-        frm.state.RunFailed = false;
+        TrimwellRun run(StationMode::Full, meterLinkOptions());
+        FrmMain& frm = meterLinkReady(run);
         if (*c.faults)
             run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
         // The current run's count: the meter's whole 17-character answer. A query that finds
@@ -194,14 +190,8 @@ TEST(MeterLink, AgainstTheEmulatedMeter) {
 // before the next line goes out, so each reading is its own, 12.3 V (or, cut after its
 // exponent's first digit, the decade below, which the verification puts right).
 TEST(MeterLink, AReadingFollowedAtOnceByTheNextIsItsOwn) {
-    RunOptions options;
-    options.supply = "00:20V/10A,v=12.3,out=on";
-    options.window = false;
-    options.meter = true;
-    TrimwellRun run(StationMode::Full, options);
-    FrmMain& frm = run.frm();
-    frm.Comm2().setComNumber(2);
-    frm.state.RunFailed = false;
+    TrimwellRun run(StationMode::Full, meterLinkOptions());
+    FrmMain& frm = meterLinkReady(run);
     const auto twoReadings = [](FrmMain& frm) -> QCoro::Task<std::vector<float>> {
         const float first = co_await frm.MeterQuery(":READ?", 14, 0.2f);
         const float next = co_await frm.MeterQuery(":READ?", 14, 0.2f);

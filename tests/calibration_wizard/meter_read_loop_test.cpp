@@ -20,7 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 using calibration_wizard::FrmMain;
 using calibration_wizard::StationMode;
-using trimwell_test::RunOptions;
+using trimwell_test::meterLinkOptions;
+using trimwell_test::meterLinkReady;
 using trimwell_test::TrimwellRun;
 
 class InstalledManualClock {
@@ -66,14 +67,8 @@ TEST(MeterReadLoop, TheReadingOfEachMeterFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunOptions options;
-        options.supply = "00:20V/10A,v=12.3,out=on";
-        options.window = false;
-        options.meter = true;
-        TrimwellRun run(StationMode::Full, options);
-        FrmMain& frm = run.frm();
-        frm.Comm2().setComNumber(2);
-        frm.state.RunFailed = false;
+        TrimwellRun run(StationMode::Full, meterLinkOptions());
+        FrmMain& frm = meterLinkReady(run);
         run.bench().meter().setPacing(false);
         run.bench().meter().setFaults(emulators::parseMeterFaults(c.faults));
         InstalledManualClock manual;

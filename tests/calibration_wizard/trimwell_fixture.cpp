@@ -149,4 +149,19 @@ std::vector<std::string> TrimwellRun::frames() const {
     return frames;
 }
 
+RunOptions meterLinkOptions() {
+    RunOptions options;
+    options.supply = "00:20V/10A,v=12.3,out=on";
+    options.window = false;
+    options.meter = true;
+    return options;
+}
+
+calibration_wizard::FrmMain& meterLinkReady(TrimwellRun& run) {
+    calibration_wizard::FrmMain& frm = run.frm();
+    frm.Comm2().setComNumber(2);
+    frm.state.RunFailed = false;
+    return frm;
+}
+
 } // namespace trimwell_test

@@ -117,6 +117,12 @@ private:
     std::vector<int> programEnds_;
 };
 
+// A windowless run for the meter's link: the supply at 12.3 V with its output on, the meter on
+// COM2 with its leads on the supply's terminals.
+RunOptions meterLinkOptions();
+// The run's FrmMain with COM2 chosen for the meter and no failure recorded yet.
+calibration_wizard::FrmMain& meterLinkReady(TrimwellRun& run);
+
 // A visible control of the window by its objectName.
 template <class W> W* control(WindowControls& window, const char* name) {
     return window.widget.findChild<W*>(QString::fromLatin1(name));

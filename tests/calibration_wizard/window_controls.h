@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration_wizard/instruction_panel.h"
+#include "tests/support/named_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +14,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <array>
 
@@ -167,17 +166,14 @@ struct WindowControls {
 
 private:
     template <class W> W* named(const QString& name) const {
-        W* found = widget.findChild<W*>(name);
-        if (!found)
-            ADD_FAILURE() << "no control named " << name.toStdString();
-        return found;
+        return test_support::namedControl<W>(widget, name);
     }
     template <class W> void find(W*& control, const char* name) {
         control = named<W>(QString::fromLatin1(name));
     }
     template <class W, std::size_t N> void find(std::array<W*, N>& controls, const char* name) {
         for (std::size_t i = 0; i < N; ++i)
-            controls[i] = named<W>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+            controls[i] = named<W>(test_support::elementName(name, int(i)));
     }
 };
 

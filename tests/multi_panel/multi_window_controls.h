@@ -7,6 +7,7 @@
 #include "multi_panel/connect_grid_view.h"
 #include "multi_panel/plot_box.h"
 #include "stroke_glyphs/stroke_display.h"
+#include "tests/support/named_controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,13 +36,10 @@ public:
     QWidget* form() const { return form_; }
 
     template <class W = QWidget> W* named(const QString& name) const {
-        W* found = form_->findChild<W*>(name);
-        if (!found)
-            throw std::runtime_error("no control named " + name.toStdString());
-        return found;
+        return test_support::namedControl<W>(*form_, name);
     }
     template <class W = QWidget> W* element(const char* array, int index) const {
-        return named<W>(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index));
+        return named<W>(test_support::elementName(array, index));
     }
 
     // Toolbar1's buttons 1 to 17; a two-state button's pressed state.

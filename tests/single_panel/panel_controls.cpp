@@ -1,5 +1,7 @@
 #include "panel_controls.h"
 
+#include "tests/support/named_controls.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,16 +18,12 @@
 namespace {
 
 template <class T> T* find(const QWidget* form, const QString& name) {
-    return form->findChild<T*>(name);
+    return test_support::findNamed<T>(*form, name);
 }
 
-// The elements of a control array, "Name(0)", "Name(1)", ...; null where the design has none.
 template <class T, std::size_t N>
 std::array<T*, N> findArray(const QWidget* form, const char* name) {
-    std::array<T*, N> controls{};
-    for (std::size_t i = 0; i < N; ++i)
-        controls[i] = find<T>(form, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
-    return controls;
+    return test_support::findNamedArray<T, N>(*form, name);
 }
 
 // Toolbar2's buttons 1 to 5, named "Toolbar2_1" to "Toolbar2_5".
