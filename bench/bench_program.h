@@ -10,12 +10,21 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
 #include <sys/resource.h>
 
 namespace bench_program {
+
+// Ends the benchmark with a message when what it needs failed.
+inline void require(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "failed: %s\n", what);
+        std::exit(1);
+    }
+}
 
 // The offscreen platform, unless a display or a platform was chosen. Before QApplication.
 inline void useOffscreenWithoutDisplay() {

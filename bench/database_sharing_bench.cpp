@@ -9,6 +9,7 @@
 //   (target under 0.01).
 // Prints the medians of one run; ends with 1 when one misses its target.
 
+#include "bench/bench_program.h"
 #include "platform/database.h"
 #include "platform/database_vfs.h"
 #include "shell/control_database.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+using bench_program::require;
+
 using namespace std::chrono;
 
 constexpr int kDialogRounds = 15;
@@ -36,13 +39,6 @@ constexpr int kUpdateRounds = 9;
 constexpr int kUpdatesPerRound = 200;
 constexpr double kDialogBudgetMs = 250;
 const QString kPassword = QStringLiteral("bench-pw");
-
-void require(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "failed: %s\n", what);
-        std::exit(1);
-    }
-}
 
 double median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());

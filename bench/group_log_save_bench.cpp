@@ -3,6 +3,7 @@
 // made from the slots and written with the catalogue row in one transaction, over the budget of
 // 1 s. Prints the median ratio of one run (target under 1).
 
+#include "bench/bench_program.h"
 #include "multi_panel/group_log_store.h"
 #include "shell/control_database.h"
 
@@ -17,18 +18,13 @@
 
 namespace {
 
+using bench_program::require;
+
 using namespace std::chrono;
 using namespace multi_panel;
 
 constexpr int kRounds = 5;
 constexpr double kBudgetMs = 1000;
-
-void require(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "failed: %s\n", what);
-        std::exit(1);
-    }
-}
 
 } // namespace
 

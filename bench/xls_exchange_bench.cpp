@@ -4,6 +4,7 @@
 // time), and the import (the file read, parsed and put into a log) over the time to read the
 // bytes back. Prints the median ratios of one run.
 
+#include "bench/bench_program.h"
 #include "table_store/xls_pages.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using bench_program::require;
 
 using namespace std::chrono;
 using namespace program_tables;
@@ -46,13 +49,6 @@ double timeMs(const std::function<void()>& work) {
 double median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
     return v[v.size() / 2];
-}
-
-void require(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "failed: %s\n", what);
-        std::exit(1);
-    }
 }
 
 } // namespace

@@ -28,20 +28,22 @@ void setDialogs(Dialogs* replacement) {
 
 QString Dialogs::chooseOpenFile(QWidget* parent, const QString& title, const QString& directory,
                                 const QString& filter) {
-    QString chosen;
-    {
-        const db::ClosedForFileDialog closed;
-        chosen = openFile(parent, title, directory, filter);
-    }
-    return refuseDatabaseFile(parent, title, chosen);
+    return chooseWithDatabasesClosed(parent, title,
+                                     [&] { return openFile(parent, title, directory, filter); });
 }
 
 QString Dialogs::chooseSaveFile(QWidget* parent, const QString& title, const QString& suggested,
                                 const QString& filter) {
+    return chooseWithDatabasesClosed(parent, title,
+                                     [&] { return saveFile(parent, title, suggested, filter); });
+}
+
+QString Dialogs::chooseWithDatabasesClosed(QWidget* parent, const QString& title,
+                                           const std::function<QString()>& dialog) {
     QString chosen;
     {
         const db::ClosedForFileDialog closed;
-        chosen = saveFile(parent, title, suggested, filter);
+        chosen = dialog();
     }
     return refuseDatabaseFile(parent, title, chosen);
 }

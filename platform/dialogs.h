@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform::db {
@@ -43,6 +45,8 @@ public:
                              const QString& filter) = 0;
 
 private:
+    QString chooseWithDatabasesClosed(QWidget* parent, const QString& title,
+                                      const std::function<QString()>& dialog);
     QString refuseDatabaseFile(QWidget* parent, const QString& title, const QString& chosen);
 };
 
