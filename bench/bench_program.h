@@ -3,11 +3,13 @@
 // What the benchmarks that run the whole program share: the platform, the emulator as a child
 // process, the program's frame in a temporary folder, and CPU time.
 
+#include "shell/control_database.h"
 #include "shell/mdi_frm.h"
 #include "shell/program_settings.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,18 @@ inline void require(bool ok, const char* what) {
         std::fprintf(stderr, "failed: %s\n", what);
         std::exit(1);
     }
+}
+
+// A control database with its base tables in `folder`; ends the benchmark when it cannot be made.
+inline std::unique_ptr<platform::db::Database> openBaseDatabase(const QString& folder,
+                                                                const QString& password) {
+    platform::db::Error error;
+    auto db = shell::openControlDatabase(folder, password, &error);
+    require(db != nullptr, "database");
+    QStringList errors;
+    shell::ensureBaseTables(*db, &errors);
+    require(errors.isEmpty(), "base tables");
+    return db;
 }
 
 // The offscreen platform, unless a display or a platform was chosen. Before QApplication.

@@ -68,12 +68,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     require(folder.isValid(), "temporary folder");
+    auto db = bench_program::openBaseDatabase(folder.path(), kPassword);
     platform::db::Error error;
-    auto db = shell::openControlDatabase(folder.path(), kPassword, &error);
-    require(db != nullptr, "database");
-    QStringList errors;
-    shell::ensureBaseTables(*db, &errors);
-    require(errors.isEmpty(), "base tables");
     auto sys = db->openTable(QStringLiteral("SYS"), &error);
     auto roster = db->openTable(QStringLiteral("MultiPS"), &error);
     require(sys && roster, "shared recordsets");

@@ -32,12 +32,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     require(folder.isValid(), "temporary folder");
-    platform::db::Error error;
-    auto db = shell::openControlDatabase(folder.path(), "bench-pw", &error);
-    require(db != nullptr, "database");
-    QStringList errors;
-    shell::ensureBaseTables(*db, &errors);
-    require(errors.isEmpty(), "base tables");
+    auto db = bench_program::openBaseDatabase(folder.path(), "bench-pw");
 
     std::array<SupplySlot, kSlots> supply{};
     std::array<bool, kSlots> chosen{};
