@@ -102,7 +102,8 @@ int main(int argc, char* argv[]) {
         shares.push_back(checks / updates);
     }
     // What a journal mode that holds no lock between transactions would charge each write
-    // instead: a sync of the disk.
+    // instead: a sync of the disk. The checks must cost less; how much less depends on the disk
+    // (a sync on a memory-backed folder costs next to nothing).
     std::vector<double> syncRatios;
     QFile synced(folder.filePath(QStringLiteral("sync.bin")));
     require(synced.open(QIODevice::WriteOnly), "sync file");
@@ -136,7 +137,7 @@ int main(int argc, char* argv[]) {
          0.25},
         {"the checks of one write over one disk sync, which a journal without locks between "
          "writes would charge",
-         median(syncRatios), 0.01},
+         median(syncRatios), 1},
     };
     int status = 0;
     for (const Figure& f : figures) {
