@@ -75,10 +75,12 @@ TEST(MeterReadLoop, TheReadingOfEachMeterFault) {
 
         auto query = frm.MeterQuery(":READ?", 14, 0.2f);
         if (c.timeOut != TimeOut::Never) {
-            ASSERT_TRUE(test_support::waitUntil([&] {
-                return c.timeOut == TimeOut::AfterLine ? !run.bench().meterLines().empty()
-                                                       : !run.bench().meterAnswers().empty();
-            }));
+            ASSERT_TRUE(test_support::waitUntil(
+                [&] {
+                    return c.timeOut == TimeOut::AfterLine ? !run.bench().meterLines().empty()
+                                                           : !run.bench().meterAnswers().empty();
+                },
+                30s));
             manual.clock.advance(1s);
         }
         EXPECT_FLOAT_EQ(test_support::runTask(std::move(query)), c.result);

@@ -293,7 +293,8 @@ TEST_P(ReplyTail, NeverLeaksIntoTheNextExchange) {
         SCOPED_TRACE(round);
         SerialLine fresh(LineSettings{.replyEnd = '\r'});
         fresh.setDevicePath(pty.slavePath());
-        const QList<QByteArray> replies = runTask(twoExchanges(fresh, c.closeAfter));
+        // Longer than both slowed time-outs, so that a failure shows the replies it got.
+        const QList<QByteArray> replies = runTask(twoExchanges(fresh, c.closeAfter), 30s);
         ASSERT_EQ(replies.size(), 2);
         EXPECT_TRUE(replies[0].startsWith("1234")) << replies[0].toStdString();
         EXPECT_EQ(replies[1], "OK\r") << "the tail of a reply was taken for the next reply";
