@@ -50,6 +50,7 @@ FrmReport::FrmReport(const bool& reportPassed, int& reportChoice, QWidget* paren
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignCenter);
+    // Tall, narrow letters: the condensed face of fonts-dejavu-extra, which the set-up installs.
     QFont verdictFont(QStringLiteral("DejaVu Sans Condensed"), kVerdictPoints, QFont::Normal);
     Label1->setFont(verdictFont);
     platform::setTextColour(Label1, platform::colourFromValue(kPassColour));

@@ -1,6 +1,7 @@
 #include "platform/tty_port.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 #include <charconv>
 #include <csignal>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,21 +48,57 @@ QString lockFilePath(const QString& directory, const QString& devicePath) {
     return directory + QLatin1String("/LCK..") + name;
 }
 
+// A lock file's process number stands at its start (ten characters as serial programs write
+// it); what follows is not looked at.
+constexpr std::size_t kLockFileBytes = 64;
+
+// The first bytes of the file at `path` when it is a regular file, else nothing. Every user may
+// write into the lock directory, so whatever else stands there (a FIFO, which would hold an
+// ordinary open until someone writes into it; a folder, a socket, a device, a link) is no lock.
+// Nothing is followed and nothing waits: the file is opened without blocking and read only once
+// it proves a regular one.
+std::optional<std::string> regularFileStart(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> contents;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::array<char, kLockFileBytes> text{};
+        ssize_t n = 0;
+        do
+            n = ::read(fd, text.data(), text.size());
+        while (n < 0 && errno == EINTR);
+        contents.emplace(text.data(), n > 0 ? std::size_t(n) : 0);
+    }
+    ::close(fd);
+    return contents;
+}
+
 // The lock file names a process that runs and is not this one. A lock file left behind by a
 // program that has ended holds nothing.
-bool lockedByAnotherProgram(const QString& directory, const QString& devicePath) {
-    const int fd = ::open(QFile::encodeName(lockFilePath(directory, devicePath)).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    std::array<char, 64> text{};
-    const ssize_t n = ::read(fd, text.data(), text.size());
-    ::close(fd);
-    const std::optional<long> process =
-        lockFileProcess(std::string_view(text.data(), n > 0 ? std::size_t(n) : 0));
+bool namesAnotherRunningProgram(const QString& lockFile) {
+    const std::optional<std::string> contents = regularFileStart(lockFile);
+    const std::optional<long> process = contents ? lockFileProcess(*contents) : std::nullopt;
     if (!process || pid_t(*process) != *process || *process == ::getpid())
         return false;
     return ::kill(pid_t(*process), 0) == 0 || errno == EPERM;
+}
+
+// Another running program holds the device's lock file. Programs name it after the device
+// itself, while a port is often given by a link to it (/dev/serial/by-id/..., the adapter's
+// stable name): the lock named after the device the path resolves to counts, and so does the
+// one named after the path as given.
+bool lockedByAnotherProgram(const QString& directory, const QString& devicePath) {
+    const QString given = lockFilePath(directory, devicePath);
+    const QString device = QFileInfo(devicePath).canonicalFilePath();
+    if (!device.isEmpty()) {
+        const QString resolved = lockFilePath(directory, device);
+        if (resolved != given && namesAnotherRunningProgram(resolved))
+            return true;
+    }
+    return namesAnotherRunningProgram(given);
 }
 
 } // namespace

@@ -26,7 +26,9 @@ std::optional<long> lockFileProcess(std::string_view contents);
 // an exclusive advisory lock on the device (flock, which also binds programs running as root),
 // the terminal's exclusive mode (TIOCEXCL, which refuses every further open by other users), and
 // the device's lock file in the lock directory ("LCK..ttyUSB0"): a port whose lock file names a
-// running program other than this one is not opened.
+// running program other than this one is not opened. The lock file counts under the name of the
+// device the path resolves to (a link such as /dev/serial/by-id/... names ttyUSB0's) and under
+// the path as given; only a regular file is a lock, and looking for one never waits.
 class TtyPort : public QObject {
     Q_OBJECT
 public:

@@ -12,6 +12,8 @@ SUITE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qcoro-qt6-dev
                 # One font face with the preset marks of the printed tables and the report's
                 # triangle (U+25B3), on every machine.
                 fonts-dejavu-core
+                # DejaVu Sans Condensed, the face of the PASS/FAIL dialog's verdict.
+                fonts-dejavu-extra
                 # pdftotext and pdfinfo, with which the print tests read the PDF they made.
                 poppler-utils
                 )

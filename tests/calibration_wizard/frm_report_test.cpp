@@ -4,9 +4,11 @@
 #include "tests/calibration_wizard/scripted_report_dialogs.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
 #include "tests/calibration_wizard/window_controls.h"
+#include "tests/support/named_controls.h"
 #include "tests/support/wait_until.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +52,21 @@ TEST(FrmReportDialog, ShowsPassInGreenAndFailInRedAtEveryLoad) {
         EXPECT_EQ(platform::colourValue(dialog.Label1->palette().color(QPalette::WindowText)),
                   c.colour);
     }
+}
+
+// The verdict's face is one the set-up installs (fonts-dejavu-extra): the face drawn is the
+// condensed one asked for, not the font database's substitute for a family it lacks.
+TEST(FrmReportDialog, TheVerdictIsDrawnInTheCondensedFaceItAsksFor) {
+    const bool passed = true;
+    int choice = 0;
+    FrmReport dialog(passed, choice);
+    const QFontInfo drawn(test_support::namedControl<QLabel>(dialog, "Label1")->font());
+    EXPECT_EQ(drawn.family(), QStringLiteral("DejaVu Sans Condensed"));
+    EXPECT_TRUE(drawn.styleName().contains(QStringLiteral("Condensed")))
+        << drawn.styleName().toStdString();
+    EXPECT_FALSE(drawn.bold());
+    EXPECT_FALSE(drawn.italic());
+    EXPECT_EQ(drawn.pointSize(), 48);
 }
 
 TEST(FrmReportDialog, ButtonsGiveTheirChoiceAndTheCloseBoxKeepsNone) {

@@ -1,4 +1,5 @@
 #include "calibration_records/verification_rules.h"
+#include "platform/tty_port.h"
 #include "tests/calibration_wizard/meter_device.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
 #include "tests/support/stopped_clock.h"
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,22 @@ TEST(SupplyLink, ExchangeCases) {
             EXPECT_EQ(device->frames(), QList<QByteArray>{c.frame});
         }
     }
+}
+
+// A port another program holds (here a second opening of the device, which its exclusive lock
+// refuses) leaves the link closed: the exchange is empty at once, on a stopped clock where no
+// time-out can end it, and nothing reaches the device.
+TEST(SupplyLink, APortAnotherProgramHoldsLeavesTheLinkClosed) {
+    TrimwellRun run(StationMode::Wizard, noWindow(""));
+    QTemporaryDir locks;
+    ASSERT_TRUE(locks.isValid());
+    platform::TtyPort otherProgram(nullptr, locks.path());
+    ASSERT_TRUE(otherProgram.open(run.comPty(1).slavePath(), 9600, 1, 64));
+    run.frm().Comm1().line().setComNumber(1);
+    const test_support::StoppedClock stopped;
+    EXPECT_EQ(runTask(run.frm().SupplyExchange(Request::sess(), CallSite::CalStartSess)), "");
+    EXPECT_FALSE(run.frm().Comm1().line().isOpen());
+    EXPECT_EQ(run.comPty(1).unread(), 0);
 }
 
 // A query that ends with a reading ends before its time-out: it runs on a stopped clock.
