@@ -9,9 +9,9 @@
 #include "calibration_wizard/header_rules.h"
 #include "emulators/fault_plan.h"
 #include "emulators/supply_config.h"
-#include "platform/clock.h"
 #include "tests/calibration_wizard/row_writes.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/holdable_clock.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/supply_journal.h"
 #include "tests/support/wait_until.h"
@@ -151,35 +151,6 @@ public:
     test_support::UseDialogs use{dialogs};
 };
 
-// The exchanges' clock: time stands still while it is held; released, it jumps an hour on (every
-// time-out waiting meanwhile has passed) and runs again.
-class HoldableClock : public platform::Clock {
-public:
-    HoldableClock() { platform::setClock(this); }
-    ~HoldableClock() override { platform::setClock(nullptr); }
-    HoldableClock(const HoldableClock&) = delete;
-    HoldableClock& operator=(const HoldableClock&) = delete;
-
-    time_point now() const override {
-        return held_ ? frozen_ : std::chrono::steady_clock::now() + shift_;
-    }
-    void hold() {
-        frozen_ = now();
-        held_ = true;
-    }
-    void release() {
-        if (!held_)
-            return;
-        shift_ = frozen_ + std::chrono::hours(1) - std::chrono::steady_clock::now();
-        held_ = false;
-    }
-
-private:
-    bool held_ = false;
-    time_point frozen_;
-    std::chrono::steady_clock::duration shift_{};
-};
-
 struct ProcedureCase {
     const char* name;
     const char* faults; // the supply's during the procedure
@@ -218,7 +189,7 @@ TEST(SupplyProcedure, TheEditorWaitsForEveryWalkDefineAndVerification) {
             station.run.bus().supply(0).setLoad(emulators::kShuntOhms);
         if (*c.faults)
             station.run.bus().supply(0).setFaults(emulators::parseFaultPlan(c.faults));
-        HoldableClock clock;
+        test_support::HoldableClock clock;
         if (c.heldUntilPressed)
             clock.hold();
         auto procedure = c.start(frm);
