@@ -1,8 +1,9 @@
 // One supply procedure at a time on the recalibration window (mode 0, the EEPROM editor open):
 // while a walk, Define or a verification runs, the editor's buttons and CekEEP are disabled and
-// its handlers send nothing, so the rows a walk corrects keep what the walk wrote; while an editor
-// transfer runs, the step buttons, the grids' Setting double clicks and CmdReadSN do nothing.
-// Everything is usable again once the procedure has ended, however it ended.
+// its handlers send nothing, so the rows a walk corrects keep what the walk wrote, and the spot
+// list, a grid's Setting double click, CmdReadSN and a port choice do nothing either; while an
+// editor transfer runs, the step buttons, the grids' Setting double clicks and CmdReadSN do
+// nothing. Everything is usable again once the procedure has ended, however it ended.
 
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_records/test_grid.h"
@@ -96,7 +97,9 @@ public:
     }
 
     // Presses the editor's buttons as the operator would, and runs their handlers as well: none
-    // may start a transfer while a procedure holds the supply.
+    // may start a transfer while a procedure holds the supply. Nor may anything else that talks
+    // to the supply start: the spot list, a Setting double click, CmdReadSN, and a port choice
+    // (which leaving stored-test browsing runs while the lists are disabled).
     void pressTheEditor() {
         WindowControls& w = run.window();
         for (QWidget* control : editorControls())
@@ -112,6 +115,21 @@ public:
         for (auto handler : {&FrmMain::CmdWrite_Click, &FrmMain::CmdClear_Click,
                              &FrmMain::CmdWrite_a_R_Click, &FrmMain::CmdRead_Click}) {
             auto task = (frm.*handler)();
+            EXPECT_TRUE(task.isReady()) << "returns at once";
+            runTask(std::move(task));
+        }
+        EXPECT_FALSE(w.CmbSpots->isEnabled());
+        calibration_records::FrmMainTestArea& area = *calibration_records::testAreaOf(frm);
+        area.FGridV().setCurrentCell(calibration_records::kFirstDataRow,
+                                     int(calibration_records::GridColumn::Setting));
+        const std::function<QCoro::Task<>()> others[] = {
+            [&] { return frm.CmbSpots_Click(); },
+            [&] { return area.FGridV_DblClick(); },
+            [&] { return area.records().CmdReadSN_Click(); },
+            [&] { return frm.CmbCommPort_Click(); },
+        };
+        for (const auto& handler : others) {
+            auto task = handler();
             EXPECT_TRUE(task.isReady()) << "returns at once";
             runTask(std::move(task));
         }
