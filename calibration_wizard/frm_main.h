@@ -129,14 +129,13 @@ public:
     // "A supply procedure is under way": held for as long as a wizard step, a calibration walk,
     // Define or a verification runs (Step), one of the EEPROM editor's own transfers
     // (EditorTransfer), or a brief procedure the operator starts between steps (Brief: a port
-    // choice, REFRESH's or the spot list's identification, a serial-number read), and given
-    // back however it ends. While any is held, the wizard's
-    // buttons (but "Stop" and Back of a running step), REFRESH, the editor's transfers, the
-    // grids' Setting double clicks, CmdReadSN and the spot list do nothing, so that no second
-    // procedure's frames go out between the first one's. The port lists are disabled under a
-    // step or an editor transfer only: a newer port choice takes over a brief procedure. CekEEP
-    // is disabled under a step or a brief procedure, the editor's buttons and the spot list
-    // under any.
+    // choice, REFRESH's or the spot list's identification, a serial-number read), and given back
+    // however it ends. While any is held, the wizard's buttons (but "Stop" and Back of a running
+    // step), REFRESH, the editor's transfers, the grids' Setting double clicks, CmdReadSN and the
+    // spot list do nothing, so that no second procedure's frames go out between the first one's.
+    // The port lists are disabled, and a port choice does nothing, under a step or an editor
+    // transfer only: a newer port choice takes over a brief procedure. CekEEP is disabled under a
+    // step or a brief procedure, the editor's buttons and the spot list under any.
     enum class SupplyProcedure { Step, EditorTransfer, Brief };
     class ProcedureUnderWay {
     public:
