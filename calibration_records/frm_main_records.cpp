@@ -264,9 +264,10 @@ void FrmMainRecords::loadStoredTest(const QString& serial) {
 }
 
 QCoro::Task<> FrmMainRecords::CmdReadSN_Click() {
-    // An EEPROM editor transfer has the supply: the button does nothing meanwhile.
-    if (frm_.editorTransferUnderWay())
+    // Another procedure has the supply: the button does nothing meanwhile.
+    if (frm_.supplyProcedureUnderWay())
         co_return;
+    const FrmMain::ProcedureUnderWay read(frm_, FrmMain::SupplyProcedure::Brief);
     co_await frm_.ReadSerialNumber();
 }
 

@@ -110,6 +110,10 @@ QCoro::Task<> FrmMainTestArea::CmbSpots_Click() {
     attachViews();
     if (const auto* v = frm_.view(); v && frm_.testAreaView() && v->browsingStoredTest())
         co_return; // browsing a stored test
+    // The list is disabled while another procedure has the supply.
+    if (frm_.supplyProcedureUnderWay())
+        co_return;
+    const FrmMain::ProcedureUnderWay identification(frm_, FrmMain::SupplyProcedure::Brief);
     const supply_session::OpeningToken opening = frm_.opening();
     co_await frm_.IdentifySupply(2);
     if (!opening->live())
@@ -262,8 +266,10 @@ void FrmMainTestArea::drawChart(GridKind kind) {
             deviationChart(volts ? gridV_ : gridC_, limits, spots, frm_.state.ModelIndex));
 }
 QCoro::Task<> FrmMainTestArea::sendSetting(TestGrid& grid) {
-    // An EEPROM editor transfer has the supply: the double click does nothing meanwhile.
-    if (frm_.editorTransferUnderWay())
+    // Another procedure has the supply: the double click does nothing meanwhile. It is one
+    // exchange of its own, which the line puts after any other, so it holds no guard: a second
+    // double click while the first one's reply comes is sent after it.
+    if (frm_.supplyProcedureUnderWay())
         co_return;
     if (!grid.hasCurrentDataCell() || grid.column() != int(GridColumn::Setting))
         co_return;

@@ -22,6 +22,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,12 +127,16 @@ public:
     QCoro::Task<> CmbEqPort_Click();
 
     // "A supply procedure is under way": held for as long as a wizard step, a calibration walk,
-    // Define or a verification runs (Step), or one of the EEPROM editor's own transfers
-    // (EditorTransfer), and given back however it ends. The port lists are disabled under
-    // either. Under a step the editor's buttons and CekEEP are disabled too, so that no editor
-    // write puts the stored image over the rows a walk is correcting; under an editor transfer
-    // the step buttons, the grids' Setting double clicks and CmdReadSN do nothing.
-    enum class SupplyProcedure { Step, EditorTransfer };
+    // Define or a verification runs (Step), one of the EEPROM editor's own transfers
+    // (EditorTransfer), or a brief procedure the operator starts between steps (Brief: a port
+    // choice, REFRESH's or the spot list's identification, a serial-number read), and given back
+    // however it ends. While any is held, the wizard's buttons (but "Stop" and Back of a running
+    // step), REFRESH, the editor's transfers, the grids' Setting double clicks, CmdReadSN and the
+    // spot list do nothing, so that no second procedure's frames go out between the first one's.
+    // The port lists are disabled, and a port choice does nothing, under a step or an editor
+    // transfer only: a newer port choice takes over a brief procedure. CekEEP is disabled under a
+    // step or a brief procedure, the editor's buttons and the spot list under any.
+    enum class SupplyProcedure { Step, EditorTransfer, Brief };
     class ProcedureUnderWay {
     public:
         ProcedureUnderWay(FrmMain& frm, SupplyProcedure procedure);
@@ -143,8 +148,14 @@ public:
         QPointer<FrmMain> frm_;
         SupplyProcedure procedure_;
     };
-    bool stepUnderWay() const { return stepsUnderWay_ > 0; }
-    bool editorTransferUnderWay() const { return editorTransfers_ > 0; }
+    bool underWay(SupplyProcedure procedure) const {
+        return underWay_[static_cast<std::size_t>(procedure)] > 0;
+    }
+    bool stepUnderWay() const { return underWay(SupplyProcedure::Step); }
+    bool editorTransferUnderWay() const { return underWay(SupplyProcedure::EditorTransfer); }
+    bool supplyProcedureUnderWay() const {
+        return stepUnderWay() || editorTransferUnderWay() || underWay(SupplyProcedure::Brief);
+    }
 
     // EEPROM rows and the serial number (frm_main_eeprom.cpp). ReadEepromRow reads row
     // state.EepromRow[0] into RowBytes and RowBytesCopy and says whether it did; after four
@@ -230,10 +241,10 @@ public:
     QCoro::Task<> WriteSerialRows();
     QCoro::Task<> WriteBaseData();
 
-    // EEPROM table editor (frm_main_eeprom_editor.cpp). While a transfer or a step runs
-    // (ProcedureUnderWay) the editor's buttons and the port lists are disabled and no transfer
-    // starts. The table Write and Clear need an image read from the connected supply since the
-    // last port choice or serial-number change.
+    // EEPROM table editor (frm_main_eeprom_editor.cpp). While any supply procedure runs
+    // (ProcedureUnderWay) the editor's buttons are disabled and no transfer starts. The table Write
+    // and Clear need an image read from the connected supply since the last port choice or
+    // serial-number change.
     QCoro::Task<> CekEEP_Click(bool checked);
     QCoro::Task<> CmdRead_Click();
     void LoadEepromDump(const QString& dump);
@@ -287,8 +298,9 @@ private:
     std::function<void(int)> endProgram_;
     std::function<void(float)> pauseObserver_;
     bool unloadStarted_ = false;
-    int portChoice_ = 0;    // each supply-port choice gets the next number
-    int stepsUnderWay_ = 0; // ProcedureUnderWay held by steps, walks, Define, verifications
+    int portChoice_ = 0; // each supply-port choice gets the next number
+    // ProcedureUnderWay held, by SupplyProcedure (a write holds its re-read, a step its walk).
+    std::array<int, 3> underWay_{};
 
     // Station-mode steps.
     // Both say whether the press ends with the default pointer (not after the missing-model
@@ -312,7 +324,6 @@ private:
     EepromEditorView* windowEditor_ = nullptr;
     QPointer<QObject> editorControls_; // the window's editor controls, child of the window
     EepromEditorView* testEditor_ = nullptr;
-    int editorTransfers_ = 0; // editor transfers under way (a write holds its re-read)
     // The port choice and serial number under which the image was last read from the supply.
     std::optional<std::pair<int, QString>> editorImageOwner_;
 };

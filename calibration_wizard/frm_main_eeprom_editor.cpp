@@ -57,8 +57,9 @@ bool FrmMain::editorImageCurrent() const {
 
 QCoro::Task<> FrmMain::CekEEP_Click(bool checked) {
     const supply_session::OpeningToken opening = opening_;
-    // Disabled while a step runs; the panel stays as it is until the step has ended.
-    if (stepUnderWay())
+    // Disabled while a step or a brief procedure runs; the panel stays as it is until it has
+    // ended.
+    if (stepUnderWay() || underWay(SupplyProcedure::Brief))
         co_return;
     if (checked) {
         if (state.SerialChanged)
@@ -77,7 +78,7 @@ QCoro::Task<> FrmMain::CekEEP_Click(bool checked) {
 }
 
 QCoro::Task<> FrmMain::CmdRead_Click() {
-    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
+    if (supplyProcedureUnderWay() || !Data1)
         co_return;
     const ProcedureUnderWay transfer(*this, SupplyProcedure::EditorTransfer);
     co_await readEepromImage();
@@ -117,7 +118,7 @@ void FrmMain::LoadEepromDump(const QString& dump) {
 }
 
 QCoro::Task<> FrmMain::CmdClear_Click() {
-    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
+    if (supplyProcedureUnderWay() || !Data1)
         co_return;
     if (!editorImageCurrent()) {
         tellOperator(*this, QStringLiteral("The table was not read from the connected supply: "
@@ -138,7 +139,7 @@ QCoro::Task<> FrmMain::CmdClear_Click() {
 }
 
 QCoro::Task<> FrmMain::CmdWrite_Click() {
-    if (stepUnderWay() || editorTransferUnderWay() || !Data1)
+    if (supplyProcedureUnderWay() || !Data1)
         co_return;
     if (!editorImageCurrent()) {
         tellOperator(*this, QStringLiteral("The table was not read from the connected supply: "
@@ -193,7 +194,7 @@ QCoro::Task<> FrmMain::writeEepromImage() {
 QCoro::Task<> FrmMain::CmdWrite_a_R_Click() {
     const supply_session::OpeningToken opening = opening_;
     EepromEditorView* e = editorView();
-    if (stepUnderWay() || editorTransferUnderWay() || !e)
+    if (supplyProcedureUnderWay() || !e)
         co_return;
     const QString rowText = e->rowBoxText(0);
     const auto built = singleRowRequest(

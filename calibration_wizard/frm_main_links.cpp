@@ -87,6 +87,11 @@ QCoro::Task<bool> FrmMain::lineTurn(platform::SerialLine& line) {
 }
 
 QCoro::Task<> FrmMain::CmbCommPort_Click() {
+    // The lists are disabled while a step or an editor transfer has the supply; leaving stored-test
+    // browsing meanwhile reconnects nothing.
+    if (stepUnderWay() || editorTransferUnderWay())
+        co_return;
+    const ProcedureUnderWay brief(*this, SupplyProcedure::Brief);
     const supply_session::OpeningToken opening = opening_;
     const int choice = ++portChoice_;
     // A newer choice takes over: this one stops at its next wait.
@@ -135,24 +140,26 @@ QCoro::Task<> FrmMain::CmbEqPort_Click() {
 
 FrmMain::ProcedureUnderWay::ProcedureUnderWay(FrmMain& frm, SupplyProcedure procedure)
     : frm_(&frm), procedure_(procedure) {
-    ++(procedure == SupplyProcedure::Step ? frm.stepsUnderWay_ : frm.editorTransfers_);
+    ++frm.underWay_[static_cast<std::size_t>(procedure)];
     frm.updateProcedureControls();
 }
 
 FrmMain::ProcedureUnderWay::~ProcedureUnderWay() {
     if (!frm_)
         return;
-    --(procedure_ == SupplyProcedure::Step ? frm_->stepsUnderWay_ : frm_->editorTransfers_);
+    --frm_->underWay_[static_cast<std::size_t>(procedure_)];
     frm_->updateProcedureControls();
 }
 
 void FrmMain::updateProcedureControls() {
-    const bool idle = stepsUnderWay_ == 0 && editorTransfers_ == 0;
-    if (FrmMainView* v = view())
-        v->setPortListsEnabled(idle);
+    const bool idle = !supplyProcedureUnderWay();
+    if (FrmMainView* v = view()) {
+        v->setPortListsEnabled(!stepUnderWay() && !editorTransferUnderWay());
+        v->setSpotListEnabled(idle);
+    }
     if (EepromEditorView* e = editorView()) {
         e->setEditorButtonsEnabled(idle);
-        e->setEditorCheckEnabled(stepsUnderWay_ == 0);
+        e->setEditorCheckEnabled(!stepUnderWay() && !underWay(SupplyProcedure::Brief));
     }
 }
 

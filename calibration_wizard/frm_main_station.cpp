@@ -184,11 +184,13 @@ QCoro::Task<> FrmMain::StationCommand1_Click(int index) {
             sv->showWizardPosition(stopPress(at, state.Mode));
             state.RunFailed = true;
             break;
-        case ForwardPress::Fulfill:
+        case ForwardPress::Fulfill: {
             sv->showWizardPosition(firstStep(at, state.Mode));
             clearVerdicts();
+            const ProcedureUnderWay read(*this, SupplyProcedure::Brief);
             co_await ReadSerialNumber();
             break;
+        }
         case ForwardPress::Nothing:
             break;
         }

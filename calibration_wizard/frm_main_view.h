@@ -32,7 +32,9 @@ public:
     virtual void selectEqPort(int index) = 0;
     virtual void setPortListsEnabled(bool enabled) = 0;
     virtual void selectSpotCount(int index) = 0; // CmbSpots, without its handler
-    virtual int spotCount() const = 0;           // the number CmbSpots shows; 0 for none
+    // CmbSpots usable as far as supply procedures go (stored-test browsing disables it too).
+    virtual void setSpotListEnabled(bool enabled) = 0;
+    virtual int spotCount() const = 0; // the number CmbSpots shows; 0 for none
 };
 
 // Identification: the model list, the current chart's limit boxes, the mode-3 instruction panel

@@ -124,6 +124,7 @@ public:
     void selectCommPort(int index) override;
     void selectEqPort(int index) override;
     void setPortListsEnabled(bool enabled) override;
+    void setSpotListEnabled(bool enabled) override;
     void selectSpotCount(int index) override;
     int spotCount() const override;
     // IdentificationView.

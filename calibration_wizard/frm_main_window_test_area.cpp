@@ -194,7 +194,7 @@ void FrmMainWindow::showBrowsing(bool browsing) {
     Cmb_SNs->setVisible(browsing);
     Frame2->setEnabled(!browsing);
     Frame4->setEnabled(!browsing);
-    CmbSpots->setEnabled(!browsing);
+    CmbSpots->setEnabled(!browsing && !(frm_ && frm_->supplyProcedureUnderWay()));
 }
 
 QStringList FrmMainWindow::spotCountTexts() const {

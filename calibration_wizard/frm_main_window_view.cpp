@@ -132,6 +132,10 @@ void FrmMainWindow::setPortListsEnabled(bool enabled) {
     CmbEqPort->setEnabled(enabled);
 }
 
+void FrmMainWindow::setSpotListEnabled(bool enabled) {
+    CmbSpots->setEnabled(enabled && !browsingStoredTest());
+}
+
 void FrmMainWindow::selectSpotCount(int index) {
     CmbSpots->setCurrentIndex(index);
 }

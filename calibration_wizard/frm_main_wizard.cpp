@@ -37,8 +37,10 @@ void FrmMain::showInstructionLines(const std::vector<PanelLine>& lines) {
 }
 
 QCoro::Task<> FrmMain::Command1_Click(int index) {
-    // While an EEPROM editor transfer has the supply, the step buttons do nothing.
-    if (editorTransferUnderWay())
+    // While an EEPROM editor transfer or a brief procedure has the supply, the wizard's buttons do
+    // nothing: a step started now would send its frames between that procedure's. Under a step
+    // they act as the step allows ("Stop", Back).
+    if (editorTransferUnderWay() || underWay(SupplyProcedure::Brief))
         co_return;
     state.FailureMessage.clear();
     if (state.Mode != StationMode::Wizard) {
@@ -55,7 +57,10 @@ QCoro::Task<> FrmMain::wizardCommand() {
         co_return;
     const QString caption = v->wizardCaption();
     if (caption == u"REFRESH") {
-        co_await IdentifySupply(0);
+        {
+            const ProcedureUnderWay identification(*this, SupplyProcedure::Brief);
+            co_await IdentifySupply(0);
+        }
         if (!opening->live())
             co_return;
         if (!state.SupplyConnected)

@@ -1,17 +1,18 @@
 // One supply procedure at a time on the recalibration window (mode 0, the EEPROM editor open):
 // while a walk, Define or a verification runs, the editor's buttons and CekEEP are disabled and
-// its handlers send nothing, so the rows a walk corrects keep what the walk wrote; while an editor
-// transfer runs, the step buttons, the grids' Setting double clicks and CmdReadSN do nothing.
-// Everything is usable again once the procedure has ended, however it ended.
+// its handlers send nothing, so the rows a walk corrects keep what the walk wrote, and the spot
+// list, a grid's Setting double click, CmdReadSN and a port choice do nothing either; while an
+// editor transfer runs, the step buttons, the grids' Setting double clicks and CmdReadSN do
+// nothing. Everything is usable again once the procedure has ended, however it ended.
 
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_records/test_grid.h"
 #include "calibration_wizard/header_rules.h"
 #include "emulators/fault_plan.h"
 #include "emulators/supply_config.h"
-#include "platform/clock.h"
 #include "tests/calibration_wizard/row_writes.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/holdable_clock.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/supply_journal.h"
 #include "tests/support/wait_until.h"
@@ -96,7 +97,9 @@ public:
     }
 
     // Presses the editor's buttons as the operator would, and runs their handlers as well: none
-    // may start a transfer while a procedure holds the supply.
+    // may start a transfer while a procedure holds the supply. Nor may anything else that talks
+    // to the supply start: the spot list, a Setting double click, CmdReadSN, and a port choice
+    // (which leaving stored-test browsing runs while the lists are disabled).
     void pressTheEditor() {
         WindowControls& w = run.window();
         for (QWidget* control : editorControls())
@@ -112,6 +115,21 @@ public:
         for (auto handler : {&FrmMain::CmdWrite_Click, &FrmMain::CmdClear_Click,
                              &FrmMain::CmdWrite_a_R_Click, &FrmMain::CmdRead_Click}) {
             auto task = (frm.*handler)();
+            EXPECT_TRUE(task.isReady()) << "returns at once";
+            runTask(std::move(task));
+        }
+        EXPECT_FALSE(w.CmbSpots->isEnabled());
+        calibration_records::FrmMainTestArea& area = *calibration_records::testAreaOf(frm);
+        area.FGridV().setCurrentCell(calibration_records::kFirstDataRow,
+                                     int(calibration_records::GridColumn::Setting));
+        const std::function<QCoro::Task<>()> others[] = {
+            [&] { return frm.CmbSpots_Click(); },
+            [&] { return area.FGridV_DblClick(); },
+            [&] { return area.records().CmdReadSN_Click(); },
+            [&] { return frm.CmbCommPort_Click(); },
+        };
+        for (const auto& handler : others) {
+            auto task = handler();
             EXPECT_TRUE(task.isReady()) << "returns at once";
             runTask(std::move(task));
         }
@@ -149,35 +167,6 @@ public:
     TrimwellRun run;
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use{dialogs};
-};
-
-// The exchanges' clock: time stands still while it is held; released, it jumps an hour on (every
-// time-out waiting meanwhile has passed) and runs again.
-class HoldableClock : public platform::Clock {
-public:
-    HoldableClock() { platform::setClock(this); }
-    ~HoldableClock() override { platform::setClock(nullptr); }
-    HoldableClock(const HoldableClock&) = delete;
-    HoldableClock& operator=(const HoldableClock&) = delete;
-
-    time_point now() const override {
-        return held_ ? frozen_ : std::chrono::steady_clock::now() + shift_;
-    }
-    void hold() {
-        frozen_ = now();
-        held_ = true;
-    }
-    void release() {
-        if (!held_)
-            return;
-        shift_ = frozen_ + std::chrono::hours(1) - std::chrono::steady_clock::now();
-        held_ = false;
-    }
-
-private:
-    bool held_ = false;
-    time_point frozen_;
-    std::chrono::steady_clock::duration shift_{};
 };
 
 struct ProcedureCase {
@@ -218,7 +207,7 @@ TEST(SupplyProcedure, TheEditorWaitsForEveryWalkDefineAndVerification) {
             station.run.bus().supply(0).setLoad(emulators::kShuntOhms);
         if (*c.faults)
             station.run.bus().supply(0).setFaults(emulators::parseFaultPlan(c.faults));
-        HoldableClock clock;
+        test_support::HoldableClock clock;
         if (c.heldUntilPressed)
             clock.hold();
         auto procedure = c.start(frm);

@@ -31,6 +31,7 @@ public:
     void selectCommPort(int index) override { comm = index; }
     void selectEqPort(int index) override { eq = index; }
     void setPortListsEnabled(bool enabled) override { portsEnabled = enabled; }
+    void setSpotListEnabled(bool) override {}
     void selectSpotCount(int) override {}
     int spotCount() const override { return 40; }
     void showModelIndex(int index) override { model = index; }
