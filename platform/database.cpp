@@ -80,6 +80,10 @@ sqlite3* Database::handle() const {
     return d->handle();
 }
 
+bool Database::available(Error* error) const {
+    return d->available(QString(), error);
+}
+
 QStringList Database::tableNames() const {
     QString message;
     return detail::tableNamesOf(d->handle(), &message).value_or(QStringList());

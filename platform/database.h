@@ -96,6 +96,10 @@ public:
                                           Error* error);
 
     QString path() const;
+    // Whether the file under the database's name can be used: it is open, or opens again as this
+    // database. When not, false with the failure every write gives then (Error::Kind::FileLost),
+    // for a procedure that reads before it writes: the reads find nothing there.
+    bool available(Error* error) const;
     QStringList tableNames() const; // in order of creation
     // Table names compare as the database compares them: without regard to ASCII letter case.
     bool hasTable(const QString& name) const;

@@ -177,9 +177,10 @@ class ReplacedDatabasePanelTest : public SharedDatabasePanelTest,
                                   public ::testing::WithParamInterface<ReplacedCase> {};
 
 // Another program replaces the file while the import's dialog is up or between two saves: the
-// save says that the table was not saved, writes nothing into what stands there now, and the
-// panel goes on; once the database is back the same save stores the table.
-TEST_P(ReplacedDatabasePanelTest, ASaveSaysItWasNotSavedAndWritesNothingIntoTheFile) {
+// save says that the table was not saved and a deletion the same, nothing is written into what
+// stands there now, and the panel goes on; once the database is back the same save stores the
+// table.
+TEST_P(ReplacedDatabasePanelTest, ASaveAndADeletionSayNothingChangedAndWriteNothingIntoTheFile) {
     const auto [kind, moment] = GetParam();
     openOnProgramPage();
     save(QStringLiteral("Before"));
@@ -194,11 +195,15 @@ TEST_P(ReplacedDatabasePanelTest, ASaveSaysItWasNotSavedAndWritesNothingIntoTheF
     listing->answer(platform::Answer::Ok);
     w().CmbTableName[kSharedProgramPage]->setEditText(QStringLiteral("Refill"));
     w().Toolbar2Buttons[1]->trigger();
-    EXPECT_EQ(listing->texts(),
-              QStringList({QStringLiteral("Another program replaced the database file \"%1\" with "
-                                          "a file that is not this program's database: nothing was "
-                                          "written to it, and this change was not saved.")
-                               .arg(databaseFile())}));
+    // A deletion says the same, not that the table does not exist.
+    listing->answer(platform::Answer::Ok);
+    w().CmbTableName[kSharedProgramPage]->setEditText(QStringLiteral("Before"));
+    w().Toolbar2Buttons[4]->trigger();
+    const QString lost = QStringLiteral("Another program replaced the database file \"%1\" with a "
+                                        "file that is not this program's database: nothing was "
+                                        "written to it, and this change was not saved.")
+                             .arg(databaseFile());
+    EXPECT_EQ(listing->texts(), QStringList({lost, lost}));
     EXPECT_TRUE(other.untouched());
     letThePollRun();
     EXPECT_FALSE(endedWith);
@@ -206,6 +211,7 @@ TEST_P(ReplacedDatabasePanelTest, ASaveSaysItWasNotSavedAndWritesNothingIntoTheF
     listing->clearRecord();
     other.bringBack();
     save(QStringLiteral("Refill"));
+    EXPECT_EQ(w().CmbTableName[kSharedProgramPage]->currentText(), "Refill");
     EXPECT_EQ(found(), QStringList({"P_Before 20", "P_Refill 20", "check ok"}));
 }
 
