@@ -66,7 +66,7 @@ sqlite3* Connection::handle() {
     return db_;
 }
 
-bool Connection::open(bool creating, Error* error) {
+bool Connection::open(bool creating, Error* error, const std::optional<FileHeader>& expected) {
     const auto giveUp = [&](const QString& message) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -81,6 +81,10 @@ bool Connection::open(bool creating, Error* error) {
                                creating ? QStringLiteral("created") : QStringLiteral("opened"),
                                reason));
     }
+    // Another file put there since it was looked at is left as it is: not even read (a first read
+    // of an empty file deletes a log beside it).
+    if (expected && databaseHeader(db_, false) != expected)
+        return giveUp(QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_));
     if (sqlite3_key(db_, key_.constData(), int(key_.size())) != SQLITE_OK)
         return giveUp(QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_));
     sqlite3_busy_handler(db_, &Connection::busyWait, this);
@@ -118,32 +122,36 @@ bool Connection::open(bool creating, Error* error) {
     return true;
 }
 
-Connection::FileStamp Connection::stampOf(const QString& path) {
+std::optional<Connection::FileStamp> Connection::stampOf(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return std::array<long long, 5>{(long long)info.st_dev, (long long)info.st_ino,
-                                    (long long)info.st_size, (long long)info.st_ctim.tv_sec,
-                                    (long long)info.st_ctim.tv_nsec};
+    return FileStamp{(long long)info.st_dev, (long long)info.st_ino, (long long)info.st_size,
+                     (long long)info.st_ctim.tv_sec, (long long)info.st_ctim.tv_nsec};
 }
 
 bool Connection::openAgain() {
-    const FileStamp stamp = stampOf(path_);
-    // A file refused before and unchanged since is not looked at again at every read.
-    if (refused_ && refused_->stamp == stamp)
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    if (refused_ && refused_->stamp && refused_->stamp == stamp)
         return false;
-    const FileFound found = lookAt(path_, key_, identity_);
+    const Look look = lookAt(path_, key_, identity_);
     Error ignored;
-    if (found == FileFound::TheDatabase && open(false, &ignored)) {
+    if (look.found == FileFound::TheDatabase && open(false, &ignored, look.header)) {
         refused_.reset();
         return true;
     }
-    refused_ = Refused{found == FileFound::TheDatabase ? FileFound::CannotOpen : found, stamp};
+    if (look.found == FileFound::NotTheDatabase)
+        refused_ = Refused{look.found, stamp};
+    else
+        refused_ = Refused{FileFound::CannotOpen, std::nullopt};
     return false;
 }
 
 bool Connection::available(const QString& context, Error* error) {
-    return handle() || failLost(context, error);
+    if (handle())
+        return true;
+    lossPending_ = false; // told now: the files are gone, and this change was not saved
+    return failLost(context, error);
 }
 
 bool Connection::write(const QString& context, const std::function<bool()>& step, Error* error) {
@@ -161,21 +169,26 @@ bool Connection::write(const QString& context, const std::function<bool()>& step
 }
 
 bool Connection::failLost(const QString& context, Error* error) const {
+    // The path goes into the reason alone: a context may hold a table name the operator typed.
     const bool replaced = refused_ && refused_->found == FileFound::NotTheDatabase;
-    const QString message =
-        replaced ? context.isEmpty()
-                       ? QStringLiteral("Another program replaced the database file \"%1\" with a "
-                                        "file that is not this program's database: nothing was "
-                                        "written to it, and this change was not saved.")
-                       : prefixed(context, QStringLiteral("another program replaced the database "
-                                                          "file \"%1\" with a file that is not "
-                                                          "this program's database, and nothing "
-                                                          "was written to it"))
-        : context.isEmpty()
-            ? QStringLiteral("The database file \"%1\" cannot be opened, and this change was not "
-                             "saved.")
-            : prefixed(context, QStringLiteral("the database file \"%1\" cannot be opened"));
-    fail(error, message.arg(path_));
+    if (context.isEmpty()) {
+        fail(error, (replaced ? QStringLiteral("Another program replaced the database file \"%1\" "
+                                               "with a file that is not this program's database: "
+                                               "nothing was written to it, and this change was "
+                                               "not saved.")
+                              : QStringLiteral("The database file \"%1\" cannot be opened, and "
+                                               "this change was not saved."))
+                        .arg(path_));
+    } else {
+        fail(error, prefixed(context, (replaced ? QStringLiteral("another program replaced the "
+                                                                 "database file \"%1\" with a "
+                                                                 "file that is not this "
+                                                                 "program's database, and "
+                                                                 "nothing was written to it")
+                                                : QStringLiteral("the database file \"%1\" cannot "
+                                                                 "be opened"))
+                                          .arg(path_)));
+    }
     if (error)
         error->kind = Error::Kind::FileLost;
     return false;
@@ -206,8 +219,10 @@ void Connection::close() {
         return;
     using Standing = FilesInFolder::Database;
     const FilesInFolder files = filesInFolder(db_);
-    // The tables as this connection sees them, while what it sees is still its own database.
+    // The tables as this connection sees them, while what it sees is still its own database;
+    // read without waiting for another program (the last ones seen stay then).
     if (files.log && files.database != Standing::Rewritten) {
+        sqlite3_busy_handler(db_, nullptr, nullptr);
         QString ignored;
         if (std::optional<QStringList> tables = tableNamesOf(db_, &ignored))
             identity_.tables = std::move(*tables);

@@ -43,8 +43,9 @@ public:
     // runs). Null when it cannot be opened again, or the file is not this database.
     sqlite3* handle();
     // The first opening: the key, the first read that proves it, the journal mode. `creating`:
-    // the file is new and gets its encrypted header now.
-    bool open(bool creating, Error* error);
+    // the file is new and gets its encrypted header now. `expected`: the first bytes the file
+    // must still have before anything is read (a reopening's look saw them).
+    bool open(bool creating, Error* error, const std::optional<FileHeader>& expected = {});
 
     // Whether the handle is open or can be opened again; when not, fails as a write that found
     // no database to write into (Error::Kind::FileLost), named after `context`.
@@ -70,14 +71,15 @@ public:
     std::set<RecordsetCore*> recordsets; // open recordsets, cut loose when the database closes
 
 private:
-    // What a file looked like when a reopening refused it: the same file unchanged is not looked
-    // at again.
-    using FileStamp = std::optional<std::array<long long, 5>>; // identity, size, change time
+    using FileStamp = std::array<long long, 5>; // identity, size, change time
+    static std::optional<FileStamp> stampOf(const QString& path);
+    // Why the last reopening found no database to open; for a file that is not this database,
+    // also what the file looked like, so that the same file unchanged is not looked at again at
+    // every use (one that merely could not be opened is tried again each time).
     struct Refused {
         FileFound found = FileFound::CannotOpen;
-        FileStamp stamp;
+        std::optional<FileStamp> stamp;
     };
-    static FileStamp stampOf(const QString& path);
 
     static int busyWait(void* self, int attempts);
     // Opens the handle again when the file is still this database.
@@ -97,7 +99,7 @@ private:
     QByteArray key_; // kept to open the file again; never shown, wiped when the database closes
     sqlite3* db_ = nullptr;
     DatabaseIdentity identity_;      // the database as last seen
-    std::optional<Refused> refused_; // set while the file under the name is not this database
+    std::optional<Refused> refused_; // set while no database could be opened again
     bool closedForDialog_ = false;
     bool lossPending_ = false; // files found taken over while no write was running
     bool busyGaveUp_ = false;  // the busy wait of the current write ran out

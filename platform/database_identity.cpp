@@ -19,30 +19,31 @@ struct Looking {
 
 } // namespace
 
-FileFound lookAt(const QString& path, const QByteArray& key, const DatabaseIdentity& identity) {
+Look lookAt(const QString& path, const QByteArray& key, const DatabaseIdentity& identity) {
     // As it stands on the disk: no lock, no log, no index, no journal.
     const QByteArray uri =
         "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
     Looking look;
     if (sqlite3_open_v2(uri.constData(), &look.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         lookingVfsName()) != SQLITE_OK)
-        return FileFound::CannotOpen;
+        return {FileFound::CannotOpen, std::nullopt};
     const std::optional<FileHeader> header = databaseHeader(look.db, false);
+    const auto found = [&](FileFound what) { return Look{what, header}; };
     if (!header)
-        return FileFound::NotTheDatabase; // empty, or too short to be a database
+        return found(FileFound::NotTheDatabase); // empty, or too short to be a database
     if (identity.header && !plainHeader(*identity.header) && *header == *identity.header)
-        return FileFound::TheDatabase;
+        return found(FileFound::TheDatabase);
     if (sqlite3_key(look.db, key.constData(), int(key.size())) != SQLITE_OK)
-        return FileFound::NotTheDatabase;
+        return found(FileFound::NotTheDatabase);
     QString message;
     const std::optional<QStringList> tables = tableNamesOf(look.db, &message);
     if (!tables)
-        return FileFound::NotTheDatabase;
+        return found(FileFound::NotTheDatabase);
     for (const QString& table : identity.tables) {
         if (!tables->contains(table, Qt::CaseInsensitive))
-            return FileFound::NotTheDatabase;
+            return found(FileFound::NotTheDatabase);
     }
-    return FileFound::TheDatabase;
+    return found(FileFound::TheDatabase);
 }
 
 std::optional<QStringList> tableNamesOf(sqlite3* db, QString* message) {

@@ -29,11 +29,16 @@ enum class FileFound {
     NotTheDatabase,
 };
 
+struct Look {
+    FileFound found = FileFound::CannotOpen;
+    std::optional<FileHeader> header; // the file's first bytes, as seen
+};
+
 // A file that begins with the identity's salt is the same database, whatever other programs have
 // changed in it since; any other must open with `key` and hold every table of the identity. The
 // file is opened read-only as it stands (its log is not read), and nothing is written, made or
 // deleted.
-FileFound lookAt(const QString& path, const QByteArray& key, const DatabaseIdentity& identity);
+Look lookAt(const QString& path, const QByteArray& key, const DatabaseIdentity& identity);
 
 // The names of the tables in order of creation, read through an open connection; nullopt with
 // the reason when they cannot be read (the key is tried at this first read).
