@@ -210,11 +210,10 @@ TEST_F(AxisPanelTest, AllSpGivesEverySupplyTheRanges) {
 }
 
 using test_support::Moment;
-using test_support::Replacement;
-using ReplacedCase = std::tuple<Replacement, Moment>;
 
-class ReplacedDatabaseAxisPanelTest : public AxisPanelTest,
-                                      public ::testing::WithParamInterface<ReplacedCase> {};
+class ReplacedDatabaseAxisPanelTest
+    : public AxisPanelTest,
+      public ::testing::WithParamInterface<test_support::WindowCase> {};
 
 // Both stores write a row of their own table; neither writes anything into the file now under
 // the database's name, each says so, and both store again once the database is back.
@@ -261,14 +260,8 @@ TEST_P(ReplacedDatabaseAxisPanelTest, ARangeAndAThumbnailSizeSayTheyWereNotSaved
     EXPECT_EQ(storedSetting("ThumbnailW"), "40");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReplacedDatabase, ReplacedDatabaseAxisPanelTest,
-    ::testing::Combine(::testing::Values(Replacement::EmptyFile, Replacement::AnotherPassword),
-                       ::testing::Values(Moment::DuringADialog, Moment::BetweenTwoWrites)),
-    [](const ::testing::TestParamInfo<ReplacedCase>& info) {
-        return std::string(test_support::nameOf(std::get<0>(info.param))) +
-               test_support::nameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(ReplacedDatabase, ReplacedDatabaseAxisPanelTest,
+                         test_support::everyWindowCase(), test_support::windowCaseName);
 
 class ThumbSizePanelTest : public AxisPanelTest {
 protected:

@@ -170,11 +170,9 @@ TEST_F(SharedDatabasePanelTest, AKeyInTheLocationBoxThatFindsTheFileHeldSaysWhy)
 }
 
 using test_support::Moment;
-using test_support::Replacement;
-using ReplacedCase = std::tuple<Replacement, Moment>;
 
 class ReplacedDatabasePanelTest : public SharedDatabasePanelTest,
-                                  public ::testing::WithParamInterface<ReplacedCase> {};
+                                  public ::testing::WithParamInterface<test_support::WindowCase> {};
 
 // Another program replaces the file while the import's dialog is up or between two saves: the
 // save says that the table was not saved and a deletion the same, nothing is written into what
@@ -215,14 +213,8 @@ TEST_P(ReplacedDatabasePanelTest, ASaveAndADeletionSayNothingChangedAndWriteNoth
     EXPECT_EQ(found(), QStringList({"P_Before 20", "P_Refill 20", "check ok"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReplacedDatabase, ReplacedDatabasePanelTest,
-    ::testing::Combine(::testing::Values(Replacement::EmptyFile, Replacement::AnotherPassword),
-                       ::testing::Values(Moment::DuringADialog, Moment::BetweenTwoWrites)),
-    [](const ::testing::TestParamInfo<ReplacedCase>& info) {
-        return std::string(test_support::nameOf(std::get<0>(info.param))) +
-               test_support::nameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(ReplacedDatabase, ReplacedDatabasePanelTest,
+                         test_support::everyWindowCase(), test_support::windowCaseName);
 
 // Two VKTs on one folder, each saving while the other runs; this one after its import dialog,
 // the other once before and once after one of its own.

@@ -80,6 +80,10 @@ const char* nameOf(Way way) {
     return way == Way::RenamedOver ? "RenamedOverIt" : "WrittenOverItInPlace";
 }
 
+std::string windowCaseName(const ::testing::TestParamInfo<WindowCase>& info) {
+    return std::string(nameOf(std::get<0>(info.param))) + nameOf(std::get<1>(info.param));
+}
+
 ReplacedDatabase::ReplacedDatabase(QString file, Replacement kind, const QString& password, Way way)
     : file_(std::move(file)), way_(way) {
     if (kind == Replacement::AnotherPassword)

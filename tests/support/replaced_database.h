@@ -6,6 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
 namespace test_support {
 
 // What stands under the name afterwards.
@@ -26,6 +31,16 @@ enum class Way {
 const char* nameOf(Replacement kind);
 const char* nameOf(Moment moment);
 const char* nameOf(Way way);
+
+// The cases of a window's tests: an empty file and a database under another password, during a
+// dialog and between two writes.
+using WindowCase = std::tuple<Replacement, Moment>;
+inline auto everyWindowCase() {
+    return ::testing::Combine(
+        ::testing::Values(Replacement::EmptyFile, Replacement::AnotherPassword),
+        ::testing::Values(Moment::DuringADialog, Moment::BetweenTwoWrites));
+}
+std::string windowCaseName(const ::testing::TestParamInfo<WindowCase>& info);
 
 class ReplacedDatabase {
 public:
