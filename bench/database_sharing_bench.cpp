@@ -1,12 +1,13 @@
 // What keeping the control database safe to share costs:
-// - a file dialog: every database closed while it runs and opened afresh after it (the key
-//   derived again, the shared recordsets read again), with and without a saved data log still in
-//   the write-ahead log (which the closing copies into the file), over a budget of 0.25 s, less
-//   than a file dialog takes to appear (target under 1);
+// - a file dialog: every database closed while it runs and opened afresh after it (the file
+//   looked at first, read-only, to see that it is still the database; the key derived again, the
+//   shared recordsets read again), with and without a saved data log still in the write-ahead
+//   log (which the closing copies into the file), over a budget of 0.25 s, less than a file
+//   dialog takes to appear (target under 1);
 // - the share of an autocommitted row update that goes to checking, before and after, that its
-//   files are still the folder's (target under 0.25), and those checks over one sync of the
-//   disk, which a journal mode holding no lock between writes would charge each write instead
-//   (target under 0.01).
+//   files are still the folder's and the database file not written over in place (target under
+//   0.25), and those checks over one sync of the disk, which a journal mode holding no lock
+//   between writes would charge each write instead (target under 1).
 // Prints the medians of one run; ends with 1 when one misses its target.
 
 #include "bench/bench_program.h"

@@ -21,9 +21,9 @@ bool fail(Error* error, const QString& message) {
 }
 
 // A transaction that could not begin or end: the tables and the reason, or, when another
-// program took over the file, the message that says so as it stands.
+// program took over or replaced the file, the message that says so as it stands.
 bool transactionFailed(Error* error, const QString& serial) {
-    if (error && error->kind != Error::Kind::FilesReplaced) {
+    if (error && !error->toldWhole()) {
         error->message =
             QStringLiteral("The test record of \"%1\" cannot be stored in the tables \"SNs\" "
                            "and \"REPORT\": %2")

@@ -175,6 +175,11 @@ void MultiFrm::DeleteGroupLog() {
         return;
     }
     const QString fullName = multi_panel::groupTableName(name);
+    // A file another program put in the database's place holds no log: that is what to say.
+    if (platform::db::Error lost; !db.available(&lost)) {
+        tell(window_, lost.message);
+        return;
+    }
     if (table_store::catalogueEntry(db, fullName))
         CmdOKConnect_Click();
     if (!window_)

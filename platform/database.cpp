@@ -80,20 +80,13 @@ sqlite3* Database::handle() const {
     return d->handle();
 }
 
+bool Database::available(Error* error) const {
+    return d->available(QString(), error);
+}
+
 QStringList Database::tableNames() const {
-    QStringList names;
-    Statement statement;
     QString message;
-    if (prepare(d->handle(),
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
-                               "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
-                {}, &statement, &message)) {
-        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-            names << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
-        }
-    }
-    return names;
+    return detail::tableNamesOf(d->handle(), &message).value_or(QStringList());
 }
 
 bool Database::hasTable(const QString& name) const {
@@ -138,7 +131,7 @@ bool Database::createTable(const QString& name, const std::vector<FieldDef>& fie
                            (field.type == FieldType::Text ? QStringLiteral(" COLLATE NOCASE")
                                                           : QString());
     }
-    return d->write(
+    const bool created = d->write(
         cannot.chopped(2),
         [&] {
             sqlite3* db = d->handle();
@@ -192,11 +185,14 @@ bool Database::createTable(const QString& name, const std::vector<FieldDef>& fie
             return true;
         },
         error);
+    if (created)
+        d->noteTable(name, true);
+    return created;
 }
 
 bool Database::dropTable(const QString& name, Error* error) {
     const QString cannot = QStringLiteral("The table \"%1\" cannot be deleted").arg(name);
-    return d->write(
+    const bool dropped = d->write(
         cannot,
         [&] {
             QString message;
@@ -205,11 +201,16 @@ bool Database::dropTable(const QString& name, Error* error) {
                    fail(error, cannot + QStringLiteral(": ") + message);
         },
         error);
+    if (dropped)
+        d->noteTable(name, false);
+    return dropped;
 }
 
 int Database::execute(const QString& sql, const QVariantList& params, Error* error) {
     QString message;
     bool readOnly = false;
+    if (!d->available(QString(), error))
+        return -1;
     {
         // Looked at and let go again: no statement may be left open when the write's check
         // opens the database afresh.

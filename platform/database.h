@@ -38,11 +38,20 @@ struct Error {
         // what was written since may be lost, and this change was not saved. The database has
         // been opened afresh.
         FilesReplaced,
+        // The database could not be opened again (after a file dialog, or after another program
+        // took over its files), or the file now under its name is not this database: empty,
+        // under another password, or lacking a table the database held. Nothing was written to
+        // that file and this change was not saved; each later write looks again.
+        FileLost,
     };
     QString message;
     Kind kind = Kind::Other;
     // A failure the operator must hear of even where other database errors pass silently.
     bool fromSharing() const { return kind != Kind::Other; }
+    // A write without context of its own (a transaction's beginning or end) that failed this way
+    // says in a whole sentence which file and that the change was not saved: shown as it stands,
+    // not after a caller's words.
+    bool toldWhole() const { return kind == Kind::FilesReplaced || kind == Kind::FileLost; }
 };
 
 class Recordset;
@@ -62,9 +71,12 @@ QString quoteIdentifier(const QString& name);
 // to five seconds, then fails as Error::Kind::Busy with nothing written. Explicit transactions
 // take the write lock when they begin, so they never fail half-way for that reason. Before and
 // after each write transaction the connection checks that the database file and its log are
-// still the ones in the folder; when another program has taken them over (see
-// ClosedForFileDialog) the connection is opened afresh, its recordsets read their rows again, and
-// the write fails as Error::Kind::FilesReplaced.
+// still the ones in the folder, and the file not emptied or written over in place; when another
+// program has taken them over (see ClosedForFileDialog) the connection is opened afresh, its
+// recordsets read their rows again, and the write fails as Error::Kind::FilesReplaced. A file
+// opened afresh must still be this database: one that is not (empty, under another password,
+// lacking one of its tables), or none at all, is not opened, nothing is written into it or made
+// beside it, and writes fail as Error::Kind::FileLost until the database is back.
 //
 // Each field keeps its declared type in the file (TEXT(n), BOOLEAN, SMALLINT, INTEGER, REAL,
 // DATE), and values are converted to it on the way in and out: Text as QString (at most n
@@ -84,6 +96,10 @@ public:
                                           Error* error);
 
     QString path() const;
+    // Whether the file under the database's name can be used: it is open, or opens again as this
+    // database. When not, false with the failure every write gives then (Error::Kind::FileLost),
+    // for a procedure that reads before it writes: the reads find nothing there.
+    bool available(Error* error) const;
     QStringList tableNames() const; // in order of creation
     // Table names compare as the database compares them: without regard to ASCII letter case.
     bool hasTable(const QString& name) const;

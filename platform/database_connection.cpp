@@ -61,14 +61,12 @@ Connection::~Connection() {
 }
 
 sqlite3* Connection::handle() {
-    if (!db_) {
-        Error ignored;
-        open(false, &ignored);
-    }
+    if (!db_)
+        openAgain();
     return db_;
 }
 
-bool Connection::open(bool creating, Error* error) {
+bool Connection::open(bool creating, Error* error, const std::optional<FileHeader>& expected) {
     const auto giveUp = [&](const QString& message) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -83,12 +81,17 @@ bool Connection::open(bool creating, Error* error) {
                                creating ? QStringLiteral("created") : QStringLiteral("opened"),
                                reason));
     }
+    // Another file put there since it was looked at is left as it is: not even read (a first read
+    // of an empty file deletes a log beside it).
+    if (expected && databaseHeader(db_, false) != expected)
+        return giveUp(QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_));
     if (sqlite3_key(db_, key_.constData(), int(key_.size())) != SQLITE_OK)
         return giveUp(QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_));
     sqlite3_busy_handler(db_, &Connection::busyWait, this);
     // The key is only tried at the first read.
     QString message;
-    if (run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &message) < 0) {
+    const std::optional<QStringList> tables = tableNamesOf(db_, &message);
+    if (!tables) {
         const int code = sqlite3_errcode(db_);
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
             return giveUp(QStringLiteral("The database file \"%1\" cannot be opened: the "
@@ -103,6 +106,9 @@ bool Connection::open(bool creating, Error* error) {
         return giveUp(
             QStringLiteral("The database file \"%1\" cannot be created: %2").arg(path_, message));
     }
+    // Pages are read through the descriptor, never a mapping of the file: the checks of each
+    // write read its first bytes, and a mapped file that another program has emptied would fault.
+    run(db_, QStringLiteral("PRAGMA mmap_size = 0"), {}, &message);
     // The forms write row by row without transactions. With a rollback journal every such write
     // waits for the disk (about 18 ms, half a minute for a 1801-row log); a write-ahead log
     // without a sync per commit takes well under a millisecond and still never leaves a damaged
@@ -112,17 +118,45 @@ bool Connection::open(bool creating, Error* error) {
     // ClosedForFileDialog.
     run(db_, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &message);
     run(db_, QStringLiteral("PRAGMA synchronous = NORMAL"), {}, &message);
+    identity_ = {databaseHeader(db_, true), *tables};
     return true;
 }
 
+std::optional<Connection::FileStamp> Connection::stampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{(long long)info.st_dev, (long long)info.st_ino, (long long)info.st_size,
+                     (long long)info.st_ctim.tv_sec, (long long)info.st_ctim.tv_nsec};
+}
+
+bool Connection::openAgain() {
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    if (refused_ && refused_->stamp && refused_->stamp == stamp)
+        return false;
+    const Look look = lookAt(path_, key_, identity_);
+    Error ignored;
+    if (look.found == FileFound::TheDatabase && open(false, &ignored, look.header)) {
+        refused_.reset();
+        return true;
+    }
+    if (look.found == FileFound::NotTheDatabase)
+        refused_ = Refused{look.found, stamp};
+    else
+        refused_ = Refused{FileFound::CannotOpen, std::nullopt};
+    return false;
+}
+
+bool Connection::available(const QString& context, Error* error) {
+    if (handle())
+        return true;
+    lossPending_ = false; // told now: the files are gone, and this change was not saved
+    return failLost(context, error);
+}
+
 bool Connection::write(const QString& context, const std::function<bool()>& step, Error* error) {
-    if (!handle())
-        return fail(error,
-                    context.isEmpty()
-                        ? QStringLiteral("The database file \"%1\" cannot be opened.").arg(path_)
-                        : prefixed(context, QStringLiteral("the database file \"%1\" cannot be "
-                                                           "opened")
-                                                .arg(path_)));
+    if (!available(context, error))
+        return false;
     if (sqlite3_get_autocommit(db_) && !filesChecked(context, error))
         return false;
     busyGaveUp_ = false;
@@ -134,10 +168,38 @@ bool Connection::write(const QString& context, const std::function<bool()>& step
     return !db_ || !sqlite3_get_autocommit(db_) || filesChecked(context, error);
 }
 
+bool Connection::failLost(const QString& context, Error* error) const {
+    // The path goes into the reason alone: a context may hold a table name the operator typed.
+    const bool replaced = refused_ && refused_->found == FileFound::NotTheDatabase;
+    if (context.isEmpty()) {
+        fail(error, (replaced ? QStringLiteral("Another program replaced the database file \"%1\" "
+                                               "with a file that is not this program's database: "
+                                               "nothing was written to it, and this change was "
+                                               "not saved.")
+                              : QStringLiteral("The database file \"%1\" cannot be opened, and "
+                                               "this change was not saved."))
+                        .arg(path_));
+    } else {
+        fail(error, prefixed(context, (replaced ? QStringLiteral("another program replaced the "
+                                                                 "database file \"%1\" with a "
+                                                                 "file that is not this "
+                                                                 "program's database, and "
+                                                                 "nothing was written to it")
+                                                : QStringLiteral("the database file \"%1\" cannot "
+                                                                 "be opened"))
+                                          .arg(path_)));
+    }
+    if (error)
+        error->kind = Error::Kind::FileLost;
+    return false;
+}
+
 bool Connection::filesChecked(const QString& context, Error* error) {
     if (!lossPending_ && filesStillInFolder(db_))
         return true;
     reopen();
+    if (!db_)
+        return failLost(context, error);
     fail(error, context.isEmpty()
                     ? QStringLiteral("Another program took over the database file \"%1\": what "
                                      "was saved since it opened the file may be lost, and this "
@@ -155,8 +217,24 @@ bool Connection::filesChecked(const QString& context, Error* error) {
 void Connection::close() {
     if (!db_)
         return;
-    if (!filesStillInFolder(db_)) {
+    using Standing = FilesInFolder::Database;
+    const FilesInFolder files = filesInFolder(db_);
+    // The tables as this connection sees them, while what it sees is still its own database;
+    // read without waiting for another program (the last ones seen stay then).
+    if (files.log && files.database != Standing::Rewritten) {
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        QString ignored;
+        if (std::optional<QStringList> tables = tableNamesOf(db_, &ignored))
+            identity_.tables = std::move(*tables);
+    }
+    if (files.database != Standing::Same || !files.log) {
+        // A database file moved away or deleted while its log is still here: the log's pages go
+        // into that file, where whoever brings it back finds them.
+        if (files.log && files.database == Standing::Elsewhere)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         retireFiles(db_);
+        if (files.log && files.database != Standing::Same)
+            removeOwnLogAndIndex(db_);
         lossPending_ = true;
     }
     for (RecordsetCore* rs : recordsets)
@@ -165,11 +243,17 @@ void Connection::close() {
     db_ = nullptr;
 }
 
+void Connection::noteTable(const QString& name, bool exists) {
+    identity_.tables.removeIf(
+        [&](const QString& table) { return table.compare(name, Qt::CaseInsensitive) == 0; });
+    if (exists)
+        identity_.tables << name;
+}
+
 void Connection::reopen() {
     close();
     lossPending_ = false;
-    Error ignored; // a file that cannot be opened now is tried again at its next use
-    open(false, &ignored);
+    openAgain(); // a file that cannot be opened now is tried again at its next use
     reloadRecordsets();
 }
 
@@ -214,10 +298,10 @@ void Connection::bringAllBack() {
     for (Connection* c : everyConnection()) {
         if (!std::exchange(c->closedForDialog_, false))
             continue;
-        // Opened while the dialog ran, its locks may be gone again: it starts afresh too.
+        // Opened while the dialog ran, its locks may be gone again: it starts afresh too. One that
+        // cannot be opened now is tried again at its next use.
         c->close();
-        Error ignored; // tried again at the next use
-        c->open(false, &ignored);
+        c->openAgain();
         c->reloadRecordsets();
     }
 }

@@ -4,10 +4,13 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace platform::db::detail {
 
@@ -22,11 +25,24 @@ struct GuardFile {
     dev_t device;       // its identity then
     ino_t inode;
     bool retired; // no lock beyond shared, no write (see retireFiles)
+    bool looking; // opened only to be looked at: as retired, and it maps no index either
+    // A database file's first bytes, once noted (databaseHeader), and the change time and size
+    // at which they were last found unchanged: a file whose change time has not moved since
+    // needs no second reading.
+    bool headerNoted;
+    FileHeader header;
+    timespec headerCheckedAt;
+    off_t headerCheckedSize;
+    // The index this database file mapped, as it stood when mapped.
+    bool indexTracked;
+    dev_t indexDevice;
+    ino_t indexInode;
 };
 
 constexpr int kHeaderSize = int((sizeof(GuardFile) + 15) / 16 * 16);
 
 sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs lookingVfs;
 
 GuardFile* guard(sqlite3_file* file) {
     return reinterpret_cast<GuardFile*>(file);
@@ -96,8 +112,24 @@ int guardedDeviceCharacteristics(sqlite3_file* file) {
     return io(file)->xDeviceCharacteristics(real(file));
 }
 
+bool sameFile(const std::string& path, dev_t device, ino_t inode) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
 int guardedShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** map) {
-    return io(file)->xShmMap(real(file), region, size, extend, map);
+    GuardFile* g = guard(file);
+    if (g->looking)
+        return SQLITE_IOERR_SHMOPEN;
+    const int rc = io(file)->xShmMap(real(file), region, size, extend, map);
+    struct stat info {};
+    if (rc == SQLITE_OK && !g->indexTracked && g->name &&
+        ::stat((std::string(g->name) + "-shm").c_str(), &info) == 0) {
+        g->indexTracked = true;
+        g->indexDevice = info.st_dev;
+        g->indexInode = info.st_ino;
+    }
+    return rc;
 }
 
 int guardedShmLock(sqlite3_file* file, int offset, int n, int flags) {
@@ -161,13 +193,24 @@ GuardFile* ours(sqlite3_file* file) {
     return nullptr;
 }
 
-int guardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+int guardedOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     GuardFile* g = guard(file);
     g->base.pMethods = nullptr;
+    const bool looking = vfs == &lookingVfs;
+    if (looking) {
+        if (!(flags & SQLITE_OPEN_MAIN_DB))
+            return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE |
+                           SQLITE_OPEN_DELETEONCLOSE)) |
+                SQLITE_OPEN_READONLY;
+    }
     g->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kHeaderSize);
     g->name = name;
     g->tracked = false;
-    g->retired = false;
+    g->retired = looking;
+    g->looking = looking;
+    g->headerNoted = false;
+    g->indexTracked = false;
     const int rc = systemVfs->xOpen(systemVfs, name, g->real, flags, outFlags);
     if (!g->real->pMethods)
         return rc;
@@ -182,12 +225,36 @@ int guardedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, i
     return rc;
 }
 
-bool sameAsFolder(sqlite3_file* file) {
-    const GuardFile* g = ours(file);
+int refuseDelete(sqlite3_vfs*, const char*, int) {
+    return SQLITE_IOERR_DELETE;
+}
+
+bool readHeader(sqlite3_file* file, FileHeader* header) {
+    return io(file)->xRead(real(file), header->data(), kHeaderBytes, 0) == SQLITE_OK;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+using Standing = FilesInFolder::Database;
+
+Standing standingOf(sqlite3_file* file) {
+    GuardFile* g = ours(file);
     if (!g || !g->tracked)
-        return true;
+        return Standing::Same;
     struct stat info {};
-    return ::stat(g->name, &info) == 0 && info.st_dev == g->device && info.st_ino == g->inode;
+    if (::stat(g->name, &info) != 0 || info.st_dev != g->device || info.st_ino != g->inode)
+        return Standing::Elsewhere;
+    if (!g->headerNoted ||
+        (sameTime(info.st_ctim, g->headerCheckedAt) && info.st_size == g->headerCheckedSize))
+        return Standing::Same;
+    FileHeader now{};
+    if (!readHeader(file, &now) || now != g->header)
+        return Standing::Rewritten;
+    g->headerCheckedAt = info.st_ctim;
+    g->headerCheckedSize = info.st_size;
+    return Standing::Same;
 }
 
 // The connection's database file and its log (in write-ahead mode; the rollback journal
@@ -202,9 +269,7 @@ std::pair<sqlite3_file*, sqlite3_file*> filesOf(sqlite3* db) {
     return {main, log};
 }
 
-} // namespace
-
-const char* guardedVfsName() {
+sqlite3_vfs& guardedVfs() {
     static sqlite3_vfs vfs;
     static std::once_flag registered;
     std::call_once(registered, [] {
@@ -215,15 +280,68 @@ const char* guardedVfsName() {
         vfs.szOsFile = kHeaderSize + systemVfs->szOsFile;
         vfs.xOpen = guardedOpen;
         sqlite3_vfs_register(&vfs, 0);
+        lookingVfs = vfs;
+        lookingVfs.zName = "suite-looking";
+        lookingVfs.xDelete = refuseDelete;
+        sqlite3_vfs_register(&lookingVfs, 0);
     });
-    return vfs.zName;
+    return vfs;
+}
+
+} // namespace
+
+const char* guardedVfsName() {
+    return guardedVfs().zName;
+}
+
+const char* lookingVfsName() {
+    guardedVfs();
+    return lookingVfs.zName;
+}
+
+bool plainHeader(const FileHeader& header) {
+    static const char kPlain[] = "SQLite format 3";
+    return std::memcmp(header.data(), kPlain, kHeaderBytes) == 0;
+}
+
+std::optional<FileHeader> databaseHeader(sqlite3* db, bool note) {
+    GuardFile* g = db ? ours(filesOf(db).first) : nullptr;
+    FileHeader header{};
+    if (!g || !readHeader(&g->base, &header))
+        return std::nullopt;
+    struct stat info {};
+    if (note && g->tracked && ::stat(g->name, &info) == 0) {
+        g->headerNoted = true;
+        g->header = header;
+        g->headerCheckedAt = info.st_ctim;
+        g->headerCheckedSize = info.st_size;
+    }
+    return header;
 }
 
 bool filesStillInFolder(sqlite3* db) {
+    const FilesInFolder files = filesInFolder(db);
+    return files.database == Standing::Same && files.log;
+}
+
+FilesInFolder filesInFolder(sqlite3* db) {
     if (!db)
-        return true;
+        return {};
     const auto [main, log] = filesOf(db);
-    return sameAsFolder(main) && sameAsFolder(log);
+    return {standingOf(main), standingOf(log) == Standing::Same};
+}
+
+void removeOwnLogAndIndex(sqlite3* db) {
+    if (!db)
+        return;
+    const auto [main, log] = filesOf(db);
+    if (const GuardFile* g = ours(log); g && g->tracked && sameFile(g->name, g->device, g->inode))
+        ::unlink(g->name);
+    if (const GuardFile* g = ours(main); g && g->indexTracked) {
+        const std::string index = std::string(g->name) + "-shm";
+        if (sameFile(index, g->indexDevice, g->indexInode))
+            ::unlink(index.c_str());
+    }
 }
 
 void retireFiles(sqlite3* db) {

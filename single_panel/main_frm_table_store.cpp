@@ -212,6 +212,11 @@ void MainFrm::DeleteTable() {
     if (!namesStoredTable(name))
         return;
     const QString fullName = fullTableName(page, name);
+    // A file another program put in the database's place holds no table: that is what to say.
+    if (platform::db::Error lost; !data_.Db->available(&lost)) {
+        tell(window_, lost.message);
+        return;
+    }
     if (!tableExistsExactly(*data_.Db, fullName)) {
         tell(window_, QStringLiteral("' ") + name + QStringLiteral(" ' table no exist !"));
         FillTableNameLists();

@@ -15,7 +15,7 @@ const QString kCatalogueDelete =
 } // namespace
 
 QString transactionFailure(const QString& what, const Error& error) {
-    if (error.kind == Error::Kind::FilesReplaced)
+    if (error.toldWhole())
         return error.message;
     return what + QStringLiteral(": ") + error.message;
 }

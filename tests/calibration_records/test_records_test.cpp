@@ -3,6 +3,7 @@
 #include "calibration_records/test_records.h"
 
 #include "tests/support/peer_program.h"
+#include "tests/support/replaced_database.h"
 #include "tests/support/stepping_clock.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,46 @@ TEST_F(TestRecordsTest, AStoreWhileAnotherStationHoldsTheFileChangesNothing) {
     ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
     EXPECT_EQ(rows(kSummary) + rows(kSteps.arg(QStringLiteral("A1"))), before);
 }
+
+using test_support::Replacement;
+
+class ReplacedRecordsTest : public TestRecordsTest,
+                            public ::testing::WithParamInterface<Replacement> {};
+
+// Another program replaces "Calibration.dt" between two stores of a station: the stores that find
+// the file not theirs say that nothing was saved and write nothing into it, until it is back.
+TEST_P(ReplacedRecordsTest, StoresIntoAReplacedFileSayTheyWereNotSavedUntilItIsBack) {
+    save(inputs(QStringLiteral("A1"), kRunDay));
+    test_support::ReplacedDatabase other(file, GetParam(), records_test::kPassword);
+    other.replace();
+
+    platform::db::Error error;
+    EXPECT_FALSE(saveSnRecord(db.get(), inputs(QStringLiteral("A1"), kRunDay), &error));
+    EXPECT_EQ(error.kind, platform::db::Error::Kind::FileLost);
+    EXPECT_EQ(error.message,
+              QStringLiteral("The row of the table \"SNs\" cannot be changed: another program "
+                             "replaced the database file \"%1\" with a file that is not this "
+                             "program's database, and nothing was written to it")
+                  .arg(file));
+    EXPECT_FALSE(storeTestRecord(db.get(), inputs(QStringLiteral("A1"), kPrintDay), true,
+                                 filledRows(3, false), filledRows(3, true), &error));
+    EXPECT_EQ(error.message,
+              QStringLiteral("Another program replaced the database file \"%1\" with a file "
+                             "that is not this program's database: nothing was written to it, and "
+                             "this change was not saved.")
+                  .arg(file));
+    EXPECT_TRUE(other.untouched());
+
+    other.bringBack();
+    save(inputs(QStringLiteral("A1"), kRunDay));
+    EXPECT_EQ(rows(QStringLiteral("SELECT SN, TTime FROM SNs;")), QStringList{u"A1|2"_qs});
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacedBetweenTwoStores, ReplacedRecordsTest,
+                         ::testing::Values(Replacement::EmptyFile, Replacement::AnotherPassword),
+                         [](const ::testing::TestParamInfo<Replacement>& info) {
+                             return std::string(test_support::nameOf(info.param));
+                         });
 
 TEST(PassTextTest, OnlyATrueTextPasses) {
     EXPECT_TRUE(passedFromText(u"True"_qs));

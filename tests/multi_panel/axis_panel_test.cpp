@@ -1,11 +1,15 @@
 // The axis-range bar and the thumbnail-size panel on the open panel: picking, typing and leaving
-// the boxes, "All SP", and the sizes OK stores and applies.
+// the boxes, "All SP", the sizes OK stores and applies, and both told as not saved when another
+// program replaced the database.
 
 #include "multi_fixture.h"
 
 #include "multi_panel/mm_geometry.h"
 #include "multi_panel/plot_box.h"
 #include "platform/database.h"
+
+#include "tests/support/listing_dialogs.h"
+#include "tests/support/replaced_database.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,6 +66,15 @@ protected:
             return {};
         rows->moveFirst();
         return rows->value(0);
+    }
+    // Button 10, the sliders moved as the operator does, OK.
+    void chooseSize(int width, int height) {
+        const MultiWindowControls w = window();
+        w.button(10)->trigger();
+        ASSERT_TRUE(w.PBT()->isVisibleTo(w.form()));
+        w.SliderH()->setValue(width);
+        w.SliderV()->setValue(height);
+        w.CmdOK()->click();
     }
     // The height of the enlarged voltage trace's newest point, as a fraction of the range.
     double voltageTraceHeight() {
@@ -196,7 +209,61 @@ TEST_F(AxisPanelTest, AllSpGivesEverySupplyTheRanges) {
     EXPECT_FALSE(w.CheckAll()->isChecked());
 }
 
-class ThumbSizePanelTest : public MultiPanelTest {
+using test_support::Moment;
+
+class ReplacedDatabaseAxisPanelTest
+    : public AxisPanelTest,
+      public ::testing::WithParamInterface<test_support::WindowCase> {};
+
+// Both stores write a row of their own table; neither writes anything into the file now under
+// the database's name, each says so, and both store again once the database is back.
+TEST_P(ReplacedDatabaseAxisPanelTest, ARangeAndAThumbnailSizeSayTheyWereNotSaved) {
+    const auto [kind, moment] = GetParam();
+    openEnlarged();
+    test_support::ListingDialogs listing(folder.path());
+    useDialogs.emplace(listing);
+    const MultiWindowControls w = window();
+    pick(w.CmbVMax(), "20V");
+    ASSERT_FLOAT_EQ(stored("MaxV", "05").toFloat(), 20);
+
+    const QString file = folder.filePath(QStringLiteral("VKT.DB"));
+    test_support::ReplacedDatabase other(file, kind, QStringLiteral("multi-test"));
+    if (moment == Moment::DuringADialog) {
+        listing.choosePath(QString());
+        listing.whileUp = [&] { other.replace(); };
+        w.button(15)->trigger(); // "Open .xls file", cancelled
+        ASSERT_EQ(listing.fileDialogs().size(), 1);
+    } else {
+        other.replace();
+    }
+    listing.answer(platform::Answer::Ok);
+    pick(w.CmbVMax(), "30V");
+    listing.answer(platform::Answer::Ok);
+    chooseSize(40, 26);
+    const QString lost = QStringLiteral(": another program replaced the database file \"%1\" with "
+                                        "a file that is not this program's database, and nothing "
+                                        "was written to it")
+                             .arg(file);
+    EXPECT_EQ(listing.texts(),
+              QStringList({"The row of the table \"MultiPS\" cannot be changed" + lost,
+                           "The row of the table \"SYS\" cannot be changed" + lost}));
+    EXPECT_TRUE(other.untouched());
+    EXPECT_TRUE(multi->isOpen());
+    EXPECT_FALSE(endedWith);
+
+    listing.clearRecord();
+    other.bringBack();
+    pick(w.CmbVMax(), "30V");
+    chooseSize(40, 26);
+    EXPECT_EQ(listing.texts(), QStringList());
+    EXPECT_FLOAT_EQ(stored("MaxV", "05").toFloat(), 30);
+    EXPECT_EQ(storedSetting("ThumbnailW"), "40");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacedDatabase, ReplacedDatabaseAxisPanelTest,
+                         test_support::everyWindowCase(), test_support::windowCaseName);
+
+class ThumbSizePanelTest : public AxisPanelTest {
 protected:
     void open(std::initializer_list<int> visible = {0, 1, 2, 3, 4, 5, 6, 7}) {
         start({{"00:20V/10A"}});
@@ -207,15 +274,6 @@ protected:
         requery();
         openMulti();
         multi->TimerGETD.stop();
-    }
-    // Button 10, the sliders moved as the operator does, OK.
-    void chooseSize(int width, int height) {
-        const MultiWindowControls w = window();
-        w.button(10)->trigger();
-        ASSERT_TRUE(w.PBT()->isVisibleTo(w.form()));
-        w.SliderH()->setValue(width);
-        w.SliderV()->setValue(height);
-        w.CmdOK()->click();
     }
 };
 

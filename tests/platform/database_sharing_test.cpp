@@ -9,6 +9,7 @@
 
 #include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/stepping_clock.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ using test_support::DatabasePeer;
 using test_support::ListingDialogs;
 using test_support::openAndCloseEveryFile;
 using test_support::SteppingClock;
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/listing_dialogs.h"
 #include "tests/support/peer_program.h"
+#include "tests/support/replaced_database.h"
 #include "tests/support/stepping_clock.h"
 
 #include <QAction>
@@ -167,6 +168,53 @@ TEST_F(SharedDatabasePanelTest, AKeyInTheLocationBoxThatFindsTheFileHeldSaysWhy)
     EXPECT_EQ(box->text(), "");
     ASSERT_EQ(other.ask(QStringLiteral("release")), "released");
 }
+
+using test_support::Moment;
+
+class ReplacedDatabasePanelTest : public SharedDatabasePanelTest,
+                                  public ::testing::WithParamInterface<test_support::WindowCase> {};
+
+// Another program replaces the file while the import's dialog is up or between two saves: the
+// save says that the table was not saved and a deletion the same, nothing is written into what
+// stands there now, and the panel goes on; once the database is back the same save stores the
+// table.
+TEST_P(ReplacedDatabasePanelTest, ASaveAndADeletionSayNothingChangedAndWriteNothingIntoTheFile) {
+    const auto [kind, moment] = GetParam();
+    openOnProgramPage();
+    save(QStringLiteral("Before"));
+    test_support::ReplacedDatabase other(databaseFile(), kind, kPanelPassword);
+    if (moment == Moment::DuringADialog) {
+        listing->whileUp = [&] { other.replace(); };
+        importCancelled();
+    } else {
+        other.replace();
+    }
+
+    listing->answer(platform::Answer::Ok);
+    w().CmbTableName[kSharedProgramPage]->setEditText(QStringLiteral("Refill"));
+    w().Toolbar2Buttons[1]->trigger();
+    // A deletion says the same, not that the table does not exist.
+    listing->answer(platform::Answer::Ok);
+    w().CmbTableName[kSharedProgramPage]->setEditText(QStringLiteral("Before"));
+    w().Toolbar2Buttons[4]->trigger();
+    const QString lost = QStringLiteral("Another program replaced the database file \"%1\" with a "
+                                        "file that is not this program's database: nothing was "
+                                        "written to it, and this change was not saved.")
+                             .arg(databaseFile());
+    EXPECT_EQ(listing->texts(), QStringList({lost, lost}));
+    EXPECT_TRUE(other.untouched());
+    letThePollRun();
+    EXPECT_FALSE(endedWith);
+
+    listing->clearRecord();
+    other.bringBack();
+    save(QStringLiteral("Refill"));
+    EXPECT_EQ(w().CmbTableName[kSharedProgramPage]->currentText(), "Refill");
+    EXPECT_EQ(found(), QStringList({"P_Before 20", "P_Refill 20", "check ok"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacedDatabase, ReplacedDatabasePanelTest,
+                         test_support::everyWindowCase(), test_support::windowCaseName);
 
 // Two VKTs on one folder, each saving while the other runs; this one after its import dialog,
 // the other once before and once after one of its own.
