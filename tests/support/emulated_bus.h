@@ -32,6 +32,10 @@ public:
     EmulatedBus& operator=(const EmulatedBus&) = delete;
 
     const std::string& portPath() const { return bus_->portPath(); }
+    // Reply characters that have reached the program's port and wait there unread: a positive
+    // sign that part of a reply is at the program (a port that awaits more characters leaves
+    // them there), where waiting some milliseconds would only guess.
+    int waitingAtPort() const { return bus_->waitingAtPort(); }
     emulators::SupplyBus& bus() { return *bus_; }
     emulators::SupplyModel& supply(int address) { return bus_->supply(address); }
 
