@@ -134,6 +134,52 @@ TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
     }
 }
 
+// A window that closes while a reply arrives: the exchange waiting for it ends empty, and the
+// ENDS of the closing goes out only once the rest of that reply has come, up to its CR, so it
+// gets its own "OK". The reply stalls part-way for 200 ms of real time, well beyond the time
+// the waiting exchange takes to see the closing; the platform clock stands still, so neither a
+// time-out nor the tail's times pass by themselves.
+TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
+    struct Case {
+        const char* name;
+        bool closeAfter;
+        CallSite site;
+        protocol::Result<Request> request;
+        CallSite closing;
+        bool paced;
+    };
+    const Case cases[] = {
+        {"single-supply panel, program read at 9600 baud", true, CallSite::ReadProgram,
+         Request::getp(), CallSite::EndSessionEnds, true},
+        {"recalibration program, EEPROM table read in bursts", false, CallSite::CalDumpGeep,
+         Request::geepDump(), CallSite::CalEnds, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionOptions options;
+        options.closeAfterExchange = c.closeAfter;
+        options.closingSites = {c.closing};
+        opening = std::make_shared<Opening>();
+        start({"00:40V/5A"}, options);
+        ASSERT_TRUE(c.request);
+        bus->bus().setPacing(c.paced);
+        bus->supply(0).setFaults(emulators::parseFaultPlan("split=100/200,times=1"));
+        StoppedClock clock;
+        auto read = session->exchange(0, *c.request, c.site);
+        ASSERT_TRUE(waitUntil([&] { return bus->waitingAtPort() > 0; })) << "the reply arrives";
+        opening->unloading = true;
+        auto ends = session->exchange(0, Request::ends(), c.closing);
+        EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+        EXPECT_EQ(runTask(std::move(ends)).toStdString(), "OK\r");
+        // The supply had sent the whole reply before it took the ENDS frame.
+        ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
+        const auto entries = bus->traffic();
+        EXPECT_EQ(entries[1].direction, emulators::TrafficEntry::Direction::Sent);
+        EXPECT_EQ(entries[2].text, "ENDS00\r");
+        EXPECT_GE(entries[2].at, entries[1].end);
+    }
+}
+
 TEST_F(SessionTest, ExchangesOfSeveralCallersTakeTheLineInTurn) {
     start({"00:40V/5A,v=12.3,i=1.5", "05:60V/3.3A"});
     // A poll pass and a set-point of another caller, started together: neither clobbers the
