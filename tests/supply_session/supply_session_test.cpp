@@ -173,10 +173,8 @@ TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
         EXPECT_EQ(runTask(std::move(ends)).toStdString(), "OK\r");
         // The supply had sent the whole reply before it took the ENDS frame.
         ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
-        const auto entries = bus->traffic();
-        EXPECT_EQ(entries[1].direction, emulators::TrafficEntry::Direction::Sent);
-        EXPECT_EQ(entries[2].text, "ENDS00\r");
-        EXPECT_GE(entries[2].at, entries[1].end);
+        EXPECT_TRUE(test_support::takenAfterTheReply(
+            bus->traffic(), frames().front().toStdString() + "\r", "ENDS00\r"));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "emulators/supply_bus.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,5 +73,11 @@ private:
 // The texts of the entries that went in one direction, oldest first.
 std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
                                       emulators::TrafficEntry::Direction direction);
+
+// Success when the line took `frame` (CR included) only after it had sent the whole reply to
+// `request`, the first reply sent after that request: a frame written while the reply still
+// came was taken before the reply's end (the emulator's own timestamps, no wall-clock bound).
+::testing::AssertionResult takenAfterTheReply(const EmulatedBus::Entries& entries,
+                                              const std::string& request, const std::string& frame);
 
 } // namespace test_support
