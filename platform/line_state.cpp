@@ -77,7 +77,7 @@ void LineState::close() {
     }
     wakeAt_ = 0;
     tail_.reset();
-    closeWhenSettled_ = false;
+    pendingClose_ = PendingClose::None;
     settleTimer_.stop();
 }
 
@@ -113,7 +113,7 @@ void LineState::readTail() {
     // activity, and the next exchange waits for the quiet time as after any other reply.
     if (read.back() == *settings.replyEnd && !anythingPending())
         markQuiet();
-    if (closeWhenSettled_)
+    if (pendingClose_ != PendingClose::None)
         QMetaObject::invokeMethod(
             &context_, [this] { settle(); }, Qt::QueuedConnection);
 }
@@ -137,27 +137,35 @@ std::chrono::nanoseconds LineState::tailLeft() {
     return left;
 }
 
-void LineState::closeWhenSettled() {
-    closeWhenSettled_ = true;
+void LineState::closeAfterReply() {
+    pendingClose_ = PendingClose::AfterReply;
     // Not at once: the caller gets its reply first, and the port is never closed inside one of
     // its own signals.
     QMetaObject::invokeMethod(
         &context_, [this] { settle(); }, Qt::QueuedConnection);
 }
 
+void LineState::closeWhenSettled() {
+    pendingClose_ = PendingClose::WhenSettled;
+    settle();
+}
+
 void LineState::settle() {
-    if (!closeWhenSettled_)
+    if (pendingClose_ == PendingClose::None)
         return;
     if (busy()) {
-        closeWhenSettled_ = false;
+        // After a reply, an exchange that has taken the line uses the open port itself. A close
+        // when settled comes again once the last exchange has left (leave()).
+        if (pendingClose_ == PendingClose::AfterReply)
+            pendingClose_ = PendingClose::None;
         return;
     }
     if (const nanoseconds left = tailLeft(); left > left.zero()) {
         settleTimer_.start(std::max(ceil<milliseconds>(left), milliseconds(1)));
         return;
     }
-    closeWhenSettled_ = false;
     close();
+    notifyAll(); // whoever waits for the close
 }
 
 void LineState::wakeAt(int characters) {
@@ -232,6 +240,9 @@ void LineState::leave(Ticket ticket) {
         return;
     queue_.erase(it);
     notifyAll();
+    if (queue_.empty() && closePending())
+        QMetaObject::invokeMethod(
+            &context_, [this] { settle(); }, Qt::QueuedConnection);
     if (queue_.empty() && owner) {
         // Posted, so that whoever listens runs after the ending exchange has handed over its
         // reply; and only if no new exchange has taken the line meanwhile.

@@ -57,9 +57,15 @@ public:
     // time of the awaited characters that had not come. Both on the platform clock. A tail that
     // ends by its time leaves what may still follow to the quiet-line check.
     std::chrono::nanoseconds tailLeft();
-    // Closes the port from the event loop as soon as no tail is pending, unless an exchange
-    // holds or awaits the line by then (it uses the open port itself).
+    // After an exchange whose caller has its reply: closes the port from the event loop as soon
+    // as no tail is pending, unless an exchange holds or awaits the line by then (it uses the
+    // open port itself).
+    void closeAfterReply();
+    // Closes the port once no exchange holds or awaits the line any more (exchanges that come
+    // meanwhile are waited for too) and no tail is pending; at once when that is so now.
     void closeWhenSettled();
+    // A close asked for with closeWhenSettled() has not been done yet.
+    bool closePending() const { return pendingClose_ == PendingClose::WhenSettled; }
 
     // The device reports the line readable only once this many characters (at most 255) wait in
     // its buffer; 0 or 1: every character, as the port is opened. A reply of n characters then
@@ -141,7 +147,8 @@ private:
         Clock::time_point quietSince;
     };
     std::optional<Tail> tail_;
-    bool closeWhenSettled_ = false;
+    enum class PendingClose { None, AfterReply, WhenSettled };
+    PendingClose pendingClose_ = PendingClose::None;
     QTimer settleTimer_; // looks again when a pending tail's time has passed
 };
 

@@ -140,8 +140,13 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     // event loop once the tail is in, unless another exchange has taken the line by then and
     // will use the open port itself.
     if (options.closeAfter)
-        state->closeWhenSettled();
+        state->closeAfterReply();
     co_return reply;
+}
+
+QCoro::Task<> runWaitUntilClosed(std::shared_ptr<LineState> state) {
+    while (state->closePending() && !state->lineGone)
+        co_await LineState::Wait(*state, kAbandonLook);
 }
 
 QCoro::Task<bool> runWaitUntilFree(std::shared_ptr<LineState> state, milliseconds timeout) {
@@ -253,6 +258,14 @@ QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
 
 QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {
     return runWaitUntilFree(d->state, timeout);
+}
+
+void SerialLine::closeWhenSettled() {
+    d->state->closeWhenSettled();
+}
+
+QCoro::Task<> SerialLine::waitUntilClosed() {
+    return runWaitUntilClosed(d->state);
 }
 
 } // namespace platform

@@ -101,6 +101,14 @@ public:
     // Waits until no exchange is in progress, or the time-out passes; true when the line is free.
     QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
 
+    // For a window that closes while an exchange of it may still wait for its reply: closes the
+    // port once no exchange holds or awaits the line and no reply's tail is still coming (at
+    // once when that is so now), so that the next user of the device, another line included,
+    // does not take the rest of that reply for its own. waitUntilClosed() waits until that
+    // close has been done (at once when none is pending).
+    void closeWhenSettled();
+    QCoro::Task<> waitUntilClosed();
+
     static constexpr std::chrono::milliseconds kMaxDrain{20};
     // The tail of a reply cut short is read from the moment its caller has the reply, never cut
     // by the exchange's deadline, until the end character has come, the line has been quiet for

@@ -7,6 +7,7 @@
 #include "emulators/fault_plan.h"
 #include "platform/detached_task.h"
 
+#include "tests/support/phased_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QAction>
@@ -206,6 +207,27 @@ TEST_F(MultiPanelTest, MultiSingleMultiInQuickSuccession) {
     EXPECT_FLOAT_EQ(slot.Samples[0][1], 7.25f);
     EXPECT_FLOAT_EQ(slot.Samples[1][1], 0.25f);
     EXPECT_FLOAT_EQ(multi->state.Supply[3].RatedV, 40);
+}
+
+// "Single" while a reply to the multi-supply panel arrives: the first roster GMAX's reply comes
+// 5 characters at once and the rest 150 ms (real time) later. The single-supply panel opens
+// the port only after that rest has come, so its own GMAX gets its own reply and it connects.
+// The platform clock stands still until the single panel's set-up has sent its last frame, so
+// nothing times out meanwhile however late a busy machine delivers the rest.
+TEST_F(MultiPanelTest, SwitchingPanelsWhileAReplyArrivesLeavesItToThePanelThatAsked) {
+    start({{"00:20V/10A"}});
+    keepRosterRows(1);
+    line->bus().setPacing(false);
+    line->supply(0).setFaults(emulators::parseFaultPlan("split=5/150,only=GMAX,times=1"));
+    test_support::PhasedClock standing;
+    standing.step([&] { return frames().contains("GETS00"); }, 1h);
+    platform::startDetached("test: Multi", frame->MnuSC_M_Click());
+    ASSERT_TRUE(waitUntil([&] { return !frames().empty() && line->waitingAtPort() > 0; }));
+    openSingle();
+    EXPECT_TRUE(single->state.Connected);
+    EXPECT_EQ(frames(), QStringList({"GMAX00", "GMAX00", "GOVP00", "SESS00", "GETP00", "GETM00",
+                                     "GEEP00004", "GPAL00", "GETS00"}));
+    EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), "GMAX00\r", "GMAX00\r"));
 }
 
 TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {

@@ -443,6 +443,30 @@ TEST_F(HeldTail, APortClosedAfterEachExchangeStaysOpenForTheTail) {
     }
 }
 
+// A window that closes while a reply arrives: its exchange ends empty at once, and the port
+// closes only once that reply has come to its end, so that the next user of the device (another
+// line too) does not take it for its own; on a quiet line it closes at once.
+TEST_F(HeldTail, ClosingWhenSettledWaitsForTheReplyThatWasArriving) {
+    bool closing = false;
+    const SerialLine::ExchangeOptions options{false, [&] { return closing; }};
+    auto read = line.exchange("READ\r", 20, 1s, options);
+    expectFrame("READ\r");
+    ASSERT_TRUE(pty.deliver("12345"));
+    closing = true;
+    line.closeWhenSettled();
+    EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+    auto closed = line.waitUntilClosed();
+    letTheLineLookAgain();
+    EXPECT_TRUE(line.isOpen()) << "closed while the reply still came";
+    ASSERT_TRUE(pty.send("67890\r"));
+    runTask(std::move(closed));
+    EXPECT_FALSE(line.isOpen());
+
+    ASSERT_TRUE(line.open());
+    line.closeWhenSettled();
+    EXPECT_FALSE(line.isOpen()) << "a quiet line closes at once";
+}
+
 // A reply that never brings its end character: the line reads and drops what comes and holds
 // the next frame while the line is not quiet, each character coming within the tail's gap of
 // the one before, but at most until the tail's limit: kMaxTail after the caller had its reply,

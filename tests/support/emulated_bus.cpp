@@ -26,9 +26,11 @@ std::vector<emulators::SupplyConfig> parsed(const std::vector<std::string>& supp
     const auto asked = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
         return e.direction == Direction::Received && e.text == request;
     });
+    if (asked == entries.end())
+        return ::testing::AssertionFailure() << "no such request";
     const auto reply = std::find_if(asked, entries.end(),
                                     [](const auto& e) { return e.direction == Direction::Sent; });
-    const auto taken = std::find_if(asked, entries.end(), [&](const auto& e) {
+    const auto taken = std::find_if(std::next(asked), entries.end(), [&](const auto& e) {
         return e.direction == Direction::Received && e.text == frame;
     });
     if (reply == entries.end() || taken == entries.end())

@@ -74,9 +74,10 @@ private:
 std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
                                       emulators::TrafficEntry::Direction direction);
 
-// Success when the line took `frame` (CR included) only after it had sent the whole reply to
-// `request`, the first reply sent after that request: a frame written while the reply still
-// came was taken before the reply's end (the emulator's own timestamps, no wall-clock bound).
+// Success when the line took `frame` (CR included), the first one after the first `request`,
+// only after it had sent the whole reply to that request (the first reply sent after it): a
+// frame written while the reply still came was taken before the reply's end (the emulator's own
+// timestamps, no wall-clock bound).
 ::testing::AssertionResult takenAfterTheReply(const EmulatedBus::Entries& entries,
                                               const std::string& request, const std::string& frame);
 
