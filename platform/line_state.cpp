@@ -138,7 +138,8 @@ std::chrono::nanoseconds LineState::tailLeft() {
 }
 
 void LineState::closeAfterReply() {
-    pendingClose_ = PendingClose::AfterReply;
+    if (pendingClose_ != PendingClose::WhenSettled) // that one is kept, whatever comes
+        pendingClose_ = PendingClose::AfterReply;
     // Not at once: the caller gets its reply first, and the port is never closed inside one of
     // its own signals.
     QMetaObject::invokeMethod(
