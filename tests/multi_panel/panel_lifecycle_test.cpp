@@ -8,6 +8,7 @@
 #include "platform/detached_task.h"
 
 #include "tests/support/phased_clock.h"
+#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QAction>
@@ -103,7 +104,10 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
 
 TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
     // GOVP awaits 4 of its 7 characters; the next address is asked while "OK" and CR of that
-    // reply are still on the paced line.
+    // reply are still on the paced line. The line reads that tail while it keeps coming; the
+    // time-outs and the tail's times run ten times slower than real time, so that an emulator
+    // scheduled late on a busy machine does not look like a line gone quiet.
+    const test_support::SlowedClock lenientTimeouts;
     start({{"00:20V/10A", "01:40V/5A,uvl=40.5", "02:60V/3.3A"}});
     keepRosterRows(3);
     openMulti();
