@@ -216,15 +216,17 @@ TEST_F(MultiPanelTest, MultiSingleMultiInQuickSuccession) {
 // "Single" while a reply to the multi-supply panel arrives: the first roster GMAX's reply comes
 // 5 characters at once and the rest 150 ms (real time) later. The single-supply panel opens
 // the port only after that rest has come, so its own GMAX gets its own reply and it connects.
-// The platform clock stands still until the single panel's set-up has sent its last frame, so
-// nothing times out meanwhile however late a busy machine delivers the rest.
+// The platform clock stands still until the single panel's set-up has sent its last frame (GETS,
+// which always waits out its time-out), so nothing times out meanwhile however late a busy
+// machine delivers the rest; from then on it runs.
 TEST_F(MultiPanelTest, SwitchingPanelsWhileAReplyArrivesLeavesItToThePanelThatAsked) {
     start({{"00:20V/10A"}});
     keepRosterRows(1);
     line->bus().setPacing(false);
     line->supply(0).setFaults(emulators::parseFaultPlan("split=5/150,only=GMAX,times=1"));
     test_support::PhasedClock standing;
-    standing.step([&] { return frames().contains("GETS00"); }, 1h);
+    standing.step([&] { return frames().contains("GETS00"); }, 1h,
+                  test_support::PhasedClock::After::Runs);
     platform::startDetached("test: Multi", frame->MnuSC_M_Click());
     ASSERT_TRUE(waitUntil([&] { return !frames().empty() && line->waitingAtPort() > 0; }));
     openSingle();

@@ -327,14 +327,26 @@ TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
 // The quiet time before a frame counts from the port's opening when what came before is unknown,
 // and from the line's own closing of that port otherwise: a port reopened a while after it was
 // closed (the single-supply panel's, between two polls) sends at once.
+// Each look is bounded by steady-clock readings around it, so that a machine that takes longer
+// than the quiet time to close and open a port does not fail the test.
 TEST_F(LineOnPty, AReopenedPortWaitsOnlyWhatIsLeftOfTheQuietTimeFromItsClosing) {
+    using std::chrono::steady_clock;
+    const auto beforeOpening = steady_clock::now();
     ASSERT_TRUE(line.open());
-    EXPECT_GT(line.quietLeft(), 0ms) << "a first opening";
+    const auto firstLeft = line.quietLeft(); // at most the quiet time
+    const auto quietTime = firstLeft + (steady_clock::now() - beforeOpening); // at least it
+    EXPECT_GT(firstLeft, 0ms) << "a first opening";
+
+    const auto beforeClosing = steady_clock::now();
     line.close();
     ASSERT_TRUE(line.open());
-    EXPECT_GT(line.quietLeft(), 0ms) << "reopened at once";
+    const auto left = line.quietLeft();
+    if (steady_clock::now() - beforeClosing < firstLeft) {
+        EXPECT_GT(left, 0ms) << "reopened at once";
+    }
+    const auto closed = steady_clock::now();
     line.close();
-    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    ASSERT_TRUE(waitUntil([&] { return steady_clock::now() >= closed + quietTime; }));
     ASSERT_TRUE(line.open());
     EXPECT_LE(line.quietLeft(), 0ms) << "reopened a quiet time after its closing";
     line.close();

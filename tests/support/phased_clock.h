@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,28 +26,36 @@ public:
     PhasedClock(const PhasedClock&) = delete;
     PhasedClock& operator=(const PhasedClock&) = delete;
 
+    // How the clock goes after a step: it stands still, or runs on at real speed from the time
+    // the step shows (for what follows the part of a test that the steps arrange).
+    enum class After { Stands, Runs };
     // From the first reading at which `condition` holds, once the steps added before this one
-    // have been taken, the clock shows its start plus `shows`. Read on the thread that reads the
-    // clock; a condition may look at what other threads do.
-    void step(std::function<bool()> condition, std::chrono::nanoseconds shows) {
-        steps_.push_back({std::move(condition), shows});
+    // have been taken, the clock shows its start plus `shows`, then stands or runs. Read on the
+    // thread that reads the clock; a condition may look at what other threads do.
+    void step(std::function<bool()> condition, std::chrono::nanoseconds shows,
+              After after = After::Stands) {
+        steps_.push_back({std::move(condition), shows, after});
     }
     // The time the clock showed when it was installed; every step is counted from it.
     time_point start() const { return start_; }
-    int stepsTaken() const { return int(taken_); }
 
     time_point now() const override {
         while (taken_ < steps_.size() && steps_[taken_].condition()) {
             shown_ = start_ + steps_[taken_].shows;
+            runningSince_.reset();
+            if (steps_[taken_].after == After::Runs)
+                runningSince_ = std::chrono::steady_clock::now();
             ++taken_;
         }
-        return shown_;
+        return runningSince_ ? shown_ + (std::chrono::steady_clock::now() - *runningSince_)
+                             : shown_;
     }
 
 private:
     struct Step {
         std::function<bool()> condition;
         std::chrono::nanoseconds shows;
+        After after;
     };
 
     platform::Clock& previous_;
@@ -54,6 +63,7 @@ private:
     std::vector<Step> steps_;
     mutable std::size_t taken_ = 0;
     mutable time_point shown_;
+    mutable std::optional<std::chrono::steady_clock::time_point> runningSince_;
 };
 
 } // namespace test_support
