@@ -66,6 +66,8 @@ public:
     void stop();
 
     const std::string& portPath() const { return pty_.slavePath(); }
+    // Reply characters that have reached the program's side of the line and wait there unread.
+    int waitingAtPort() const { return pty_.waitingAtSlave(); }
     TrafficLog& log() { return log_; }
     const TrafficLog& log() const { return log_; }
 

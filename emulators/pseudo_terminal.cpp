@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +51,11 @@ PseudoTerminal::PseudoTerminal() {
         close(master_);
         throw;
     }
+}
+
+int PseudoTerminal::waitingAtSlave() const {
+    int waiting = 0;
+    return ioctl(slave_, FIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
 PseudoTerminal::~PseudoTerminal() {

@@ -17,6 +17,9 @@ public:
 
     int masterFd() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
+    // Characters sent to the slave side that no program has read yet: what a program's port
+    // on this line finds waiting when it next reads.
+    int waitingAtSlave() const;
 
 private:
     int master_ = -1;

@@ -39,6 +39,8 @@ public:
 
     // The device path that programs open.
     const std::string& portPath() const { return line_.portPath(); }
+    // Reply characters that wait unread at the program's port (see PacedLine).
+    int waitingAtPort() const { return line_.waitingAtPort(); }
 
     bool hasSupply(int address) const;
     SupplyModel& supply(int address); // throws std::out_of_range

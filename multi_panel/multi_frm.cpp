@@ -114,7 +114,8 @@ QCoro::Task<> MultiFrm::show() {
 
 QCoro::Task<> MultiFrm::unload() {
     Form_Unload();
-    co_return;
+    // The other panel opens the port once the reply an exchange was waiting for has come.
+    co_await Comm1.waitUntilClosed();
 }
 
 void MultiFrm::connectControls() {
@@ -287,8 +288,9 @@ void MultiFrm::Form_Unload() {
     opening->unloading = true;
     TimerGETD.stop();
     closeOutputDialog();
-    // The port is free at once for the single-supply panel.
-    Comm1.close();
+    // The port is free for the single-supply panel at once, or, when a reply is still arriving
+    // for an exchange the closing cut short, once it has come (the panel switch waits for it).
+    Comm1.closeWhenSettled();
     storeDisplayMode();
     dropOpening();
     // The panel-open sign: "Multi" is enabled again as the last closing step.

@@ -17,16 +17,16 @@ using namespace std::chrono;
 constexpr int kQuietCharacters = 3;
 constexpr milliseconds kDeliveryAllowance{3};
 
-steady_clock::duration quietTimeFor(const LineSettings& settings) {
+nanoseconds characterTimeFor(const LineSettings& settings) {
     const int bitsPerCharacter = 1 + 8 + settings.stopBits; // start, data, stop
-    const auto character = microseconds(1'000'000LL * bitsPerCharacter / settings.baud + 1);
-    return kQuietCharacters * character + kDeliveryAllowance;
+    return microseconds(1'000'000LL * bitsPerCharacter / settings.baud + 1);
 }
 
 } // namespace
 
 LineState::LineState(LineSettings lineSettings)
-    : settings(lineSettings), quietTime_(quietTimeFor(lineSettings)) {
+    : settings(lineSettings), characterTime_(characterTimeFor(lineSettings)),
+      quietTime_(kQuietCharacters * characterTime_ + kDeliveryAllowance) {
     QObject::connect(&port_, &TtyPort::readyRead, &context_, [this] {
         markActivity();
         readTail();
@@ -76,66 +76,97 @@ void LineState::close() {
         closedPath_ = path;
     }
     wakeAt_ = 0;
-    tailUntil_.reset();
-    closeWhenSettled_ = false;
+    tail_.reset();
+    pendingClose_ = PendingClose::None;
     settleTimer_.stop();
 }
 
-void LineState::expectTail(Clock::time_point until) {
-    if (!settings.replyEnd || !port_.isOpen() || clock().now() >= until)
-        return;
-    tailUntil_ = until;
+void LineState::replyEnded(std::optional<char> last, int missing) {
+    if (!last || !settings.replyEnd || !port_.isOpen())
+        return; // nothing came: there is no reply to end
+    if (*last != *settings.replyEnd)
+        expectTail(missing);
+    else if (!anythingPending())
+        markQuiet();
+}
+
+void LineState::expectTail(int missing) {
+    // Counted from now, when the caller has its reply, never from the exchange's deadline: the
+    // rest may come one burst gap after the awaited characters, and they after the deadline.
+    const Clock::time_point now = clock().now();
+    tail_ = Tail{now + SerialLine::kMaxTail + std::max(missing, 0) * characterTime_, now};
     readTail();
 }
 
 void LineState::readTail() {
-    if (!tailUntil_ || !port_.isOpen())
+    if (!tail_ || !port_.isOpen())
         return;
     const QByteArray read = port_.read(settings.receiveBufferSize);
-    if (!read.contains(*settings.replyEnd))
+    if (read.isEmpty())
         return;
-    tailUntil_.reset();
+    if (!read.contains(*settings.replyEnd)) {
+        tail_->quietSince = clock().now();
+        return;
+    }
+    tail_.reset();
     // The reply has ended. Characters behind its end (a second answer) stand as the line's last
     // activity, and the next exchange waits for the quiet time as after any other reply.
     if (read.back() == *settings.replyEnd && !anythingPending())
         markQuiet();
-    if (closeWhenSettled_)
+    if (pendingClose_ != PendingClose::None)
         QMetaObject::invokeMethod(
             &context_, [this] { settle(); }, Qt::QueuedConnection);
 }
 
 std::chrono::nanoseconds LineState::tailLeft() {
-    if (!tailUntil_)
+    if (!tail_)
         return nanoseconds::zero();
-    const nanoseconds left = *tailUntil_ - clock().now();
-    if (left <= left.zero() || !port_.isOpen()) {
-        tailUntil_.reset();
+    // Characters already in the device that the event loop has not handed on yet (a busy
+    // machine) are taken now: the line was not quiet, and they may hold the end.
+    takeWaiting();
+    if (!tail_ || !port_.isOpen()) {
+        tail_.reset();
+        return nanoseconds::zero();
+    }
+    const nanoseconds left =
+        std::min(tail_->until, tail_->quietSince + SerialLine::kTailGap) - clock().now();
+    if (left <= left.zero()) {
+        tail_.reset();
         return nanoseconds::zero();
     }
     return left;
 }
 
-void LineState::closeWhenSettled() {
-    closeWhenSettled_ = true;
+void LineState::closeAfterReply() {
+    if (pendingClose_ != PendingClose::WhenSettled) // that one is kept, whatever comes
+        pendingClose_ = PendingClose::AfterReply;
     // Not at once: the caller gets its reply first, and the port is never closed inside one of
     // its own signals.
     QMetaObject::invokeMethod(
         &context_, [this] { settle(); }, Qt::QueuedConnection);
 }
 
+void LineState::closeWhenSettled() {
+    pendingClose_ = PendingClose::WhenSettled;
+    settle();
+}
+
 void LineState::settle() {
-    if (!closeWhenSettled_)
+    if (pendingClose_ == PendingClose::None)
         return;
     if (busy()) {
-        closeWhenSettled_ = false;
+        // After a reply, an exchange that has taken the line uses the open port itself. A close
+        // when settled comes again once the last exchange has left (leave()).
+        if (pendingClose_ == PendingClose::AfterReply)
+            pendingClose_ = PendingClose::None;
         return;
     }
     if (const nanoseconds left = tailLeft(); left > left.zero()) {
         settleTimer_.start(std::max(ceil<milliseconds>(left), milliseconds(1)));
         return;
     }
-    closeWhenSettled_ = false;
     close();
+    notifyAll(); // whoever waits for the close
 }
 
 void LineState::wakeAt(int characters) {
@@ -210,6 +241,9 @@ void LineState::leave(Ticket ticket) {
         return;
     queue_.erase(it);
     notifyAll();
+    if (queue_.empty() && closePending())
+        QMetaObject::invokeMethod(
+            &context_, [this] { settle(); }, Qt::QueuedConnection);
     if (queue_.empty() && owner) {
         // Posted, so that whoever listens runs after the ending exchange has handed over its
         // reply; and only if no new exchange has taken the line meanwhile.

@@ -43,19 +43,29 @@ public:
     void markActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
     // The line is known to be quiet now (a reply was taken whole): no wait before the next frame.
     void markQuiet() { lastActivity_ = std::chrono::steady_clock::now() - quietTime_; }
-    // Characters wait in the port's buffer or in the device's.
-    bool inputPending() const { return port_.isOpen() && anythingPending(); }
 
-    // The rest of a reply whose caller took fewer characters than it has: from now on what
-    // arrives is read and discarded until the reply's end character (settings.replyEnd) has
-    // come, or until `until` on the platform clock has passed. Takes what already waits at once.
-    void expectTail(Clock::time_point until);
-    // How long the tail may still take; zero or less when none is pending (a tail whose time has
-    // passed ends here: what may still follow is left to the quiet-line check).
+    // The caller of an exchange has its reply, or has left it (an abandoned exchange): `last` is
+    // the last character of the reply that came (none: nothing came) and `missing` how many of
+    // the awaited characters did not come. A reply that ended with the line's end character
+    // leaves the line quiet, unless more waits behind it; the rest of one that did not (cut short
+    // by the awaited count, by the time-out or by the abandoning) is read as its tail.
+    void replyEnded(std::optional<char> last, int missing);
+    // How long the next frame must still wait for a pending tail; zero or less when none is
+    // pending. A tail is read and discarded as it comes until the reply's end character
+    // (settings.replyEnd) has come, the line has been quiet for SerialLine::kTailGap, or the
+    // tail's limit has passed: SerialLine::kMaxTail after the caller had its reply, plus the wire
+    // time of the awaited characters that had not come. Both on the platform clock. A tail that
+    // ends by its time leaves what may still follow to the quiet-line check.
     std::chrono::nanoseconds tailLeft();
-    // Closes the port from the event loop as soon as no tail is pending, unless an exchange
-    // holds or awaits the line by then (it uses the open port itself).
+    // After an exchange whose caller has its reply: closes the port from the event loop as soon
+    // as no tail is pending, unless an exchange holds or awaits the line by then (it uses the
+    // open port itself).
+    void closeAfterReply();
+    // Closes the port once no exchange holds or awaits the line any more (exchanges that come
+    // meanwhile are waited for too) and no tail is pending; at once when that is so now.
     void closeWhenSettled();
+    // A close asked for with closeWhenSettled() has not been done yet.
+    bool closePending() const { return pendingClose_ == PendingClose::WhenSettled; }
 
     // The device reports the line readable only once this many characters (at most 255) wait in
     // its buffer; 0 or 1: every character, as the port is opened. A reply of n characters then
@@ -113,6 +123,7 @@ private:
     bool anythingPending() const;
     bool deviceHoldsInput() const;
     void forget(Wait* wait);
+    void expectTail(int missing);
     void readTail();
     void settle();
 
@@ -121,14 +132,23 @@ private:
     std::deque<Ticket> queue_;
     Ticket nextTicket_ = 0;
     std::vector<Wait*> waits_;
+    std::chrono::nanoseconds characterTime_;             // one character on the wire
     std::chrono::steady_clock::duration quietTime_;      // a few character times at the line speed
     std::chrono::steady_clock::time_point lastActivity_; // last character seen or port opened
     // When this line last closed its port, and on which device.
     std::optional<std::chrono::steady_clock::time_point> closedAt_;
     QString closedPath_;
     int wakeAt_ = 0; // the device's VMIN as last set; 0 as the port opens
-    std::optional<Clock::time_point> tailUntil_; // a tail is pending until then (platform clock)
-    bool closeWhenSettled_ = false;
+    // A reply's tail being read (platform clock): it ends at `until` at the latest, or once the
+    // line has been quiet for SerialLine::kTailGap since `quietSince` (the caller's reply or the
+    // tail's last character).
+    struct Tail {
+        Clock::time_point until;
+        Clock::time_point quietSince;
+    };
+    std::optional<Tail> tail_;
+    enum class PendingClose { None, AfterReply, WhenSettled };
+    PendingClose pendingClose_ = PendingClose::None;
     QTimer settleTimer_; // looks again when a pending tail's time has passed
 };
 

@@ -96,17 +96,8 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     const auto deadline = clock().now() + timeout;
     QByteArray reply;
     std::optional<char> lastTaken; // the last character any read of this exchange took
-    for (int read = 0;; ++read) {
-        while (state->waitingCount() < awaitedCount) {
-            const auto left = deadline - clock().now();
-            if (left <= left.zero())
-                break;
-            co_await LineState::Wait(*state, nextWake(left, look));
-            if (ended())
-                co_return QByteArray();
-            state->wakeAt(awaitedCount - state->waitingCount());
-        }
-        // A short reply still lies where the wait could not see it.
+    // Takes what has come of the reply; a short one still lies where the wait could not see it.
+    const auto take = [&] {
         state->wakeAt(0);
         if (state->waitingCount() < awaitedCount)
             state->takeWaiting();
@@ -115,28 +106,47 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
             state->markActivity(); // the rest of a longer reply may still follow
             lastTaken = reply.back();
         }
+    };
+    // A reply taken whole, up to its end character, with nothing behind it, leaves the line
+    // quiet. The rest of a reply cut short, by the awaited count (GOVP takes 4 of its 7
+    // characters), by the time-out or by the abandoning of the exchange (a window closing while
+    // the reply arrives), is still on its way, in bursts on a USB adapter: the line reads and
+    // discards it up to its end character before the next frame goes out (the closing ENDS
+    // too), while the caller has its reply now.
+    const auto endReply = [&] {
+        state->replyEnded(lastTaken, awaitedCount - static_cast<int>(reply.size()));
+    };
+    for (int read = 0;; ++read) {
+        while (state->waitingCount() < awaitedCount) {
+            const auto left = deadline - clock().now();
+            if (left <= left.zero())
+                break;
+            co_await LineState::Wait(*state, nextWake(left, look));
+            if (ended()) {
+                take();
+                endReply();
+                co_return QByteArray();
+            }
+            state->wakeAt(awaitedCount - state->waitingCount());
+        }
+        take();
         const bool again = further.readAgain && further.readAgain(reply);
         if (!again || read >= further.atMost)
             break;
         state->wakeAt(awaitedCount);
     }
-    // A reply taken whole, up to its end character, with nothing behind it, leaves the line
-    // quiet. A reply cut short by the awaited count (GOVP takes 4 of its 7 characters) still
-    // has its tail on the way, in bursts on a USB adapter: the line reads and discards it up to
-    // its end character before the next frame goes out, while the caller has its reply now.
-    // A reply without its end character at the time-out leaves only the quiet-line check.
-    if (lastTaken && state->settings.replyEnd) {
-        if (*lastTaken != *state->settings.replyEnd)
-            state->expectTail(std::min(deadline, clock().now() + SerialLine::kMaxTail));
-        else if (!state->inputPending())
-            state->markQuiet();
-    }
+    endReply();
     // Closing costs a millisecond or more (terminal settings, lock file): it is done from the
     // event loop once the tail is in, unless another exchange has taken the line by then and
     // will use the open port itself.
     if (options.closeAfter)
-        state->closeWhenSettled();
+        state->closeAfterReply();
     co_return reply;
+}
+
+QCoro::Task<> runWaitUntilClosed(std::shared_ptr<LineState> state) {
+    while (state->closePending() && !state->lineGone)
+        co_await LineState::Wait(*state, kAbandonLook);
 }
 
 QCoro::Task<bool> runWaitUntilFree(std::shared_ptr<LineState> state, milliseconds timeout) {
@@ -248,6 +258,14 @@ QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
 
 QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {
     return runWaitUntilFree(d->state, timeout);
+}
+
+void SerialLine::closeWhenSettled() {
+    d->state->closeWhenSettled();
+}
+
+QCoro::Task<> SerialLine::waitUntilClosed() {
+    return runWaitUntilClosed(d->state);
 }
 
 } // namespace platform

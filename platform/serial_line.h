@@ -23,9 +23,9 @@ struct LineSettings {
     int receiveBufferSize = 1024; // a read never takes more than this many characters
     int sendBufferSize = 512;
     // The character every reply of the device ends with, when it has one. A reply taken whole
-    // up to it leaves the line quiet; of a reply cut short by the awaited count the line reads
-    // the rest up to it before the next frame goes out. Without one, only the quiet time
-    // separates a reply from the next.
+    // up to it leaves the line quiet; of a reply cut short (by the awaited count, the time-out
+    // or the abandoning of its exchange) the line reads the rest up to it before the next frame
+    // goes out. Without one, only the quiet time separates a reply from the next.
     std::optional<char> replyEnd = std::nullopt;
 };
 
@@ -63,13 +63,14 @@ public:
     };
 
     // The awaited exchange: waits for the line's turn, opens the port if needed, reads the rest
-    // of an earlier reply that its caller took only in part up to its end character (at most
-    // until that exchange's time-out, and kMaxTail after its caller had its reply), clears both
-    // buffers, waits for what is left of the quiet time (quietLeft(), at most kMaxDrain) so
-    // that a late reply or a second answer is dropped too, writes the frame, then waits until
-    // awaitedCount characters have arrived or the time-out has passed, and returns whatever
-    // arrived. The end character never ends the wait early. A port that cannot be opened
-    // yields an empty reply after the time-out.
+    // of an earlier reply that was cut short (its tail, see kMaxTail) up to its end character,
+    // clears both buffers, waits for what is left of the quiet time (quietLeft(), at most
+    // kMaxDrain) so that a late reply or a second answer is dropped too, writes the frame, then
+    // waits until awaitedCount characters have arrived or the time-out has passed, and returns
+    // whatever arrived. The end character never ends the wait early. A reply that came without
+    // its end character leaves its tail to be read before the next frame, whether the awaited
+    // count, the time-out or the abandoning cut it; the caller has its reply at once, only the
+    // next write waits. A port that cannot be opened yields an empty reply after the time-out.
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
                                      std::chrono::milliseconds timeout, ExchangeOptions options);
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
@@ -100,9 +101,23 @@ public:
     // Waits until no exchange is in progress, or the time-out passes; true when the line is free.
     QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
 
+    // For a window that closes while an exchange of it may still wait for its reply: closes the
+    // port once no exchange holds or awaits the line and no reply's tail is still coming (at
+    // once when that is so now), so that the next user of the device, another line included,
+    // does not take the rest of that reply for its own. waitUntilClosed() waits until that
+    // close has been done (at once when none is pending).
+    void closeWhenSettled();
+    QCoro::Task<> waitUntilClosed();
+
     static constexpr std::chrono::milliseconds kMaxDrain{20};
-    // The longest the line reads the tail of a reply after its caller had the characters it
-    // awaited (platform clock): well beyond the 16-20 ms a USB adapter holds characters back.
+    // The tail of a reply cut short is read from the moment its caller has the reply, never cut
+    // by the exchange's deadline, until the end character has come, the line has been quiet for
+    // kTailGap, or kMaxTail has passed (plus the wire time of the awaited characters that had not
+    // come, for a reply the time-out or the abandoning cut), whichever is first; all on the
+    // platform clock. kTailGap lies beyond the 16-20 ms a USB adapter holds characters back
+    // inside a reply, so a reply that never brings its end character holds the next frame only
+    // that long after its last character.
+    static constexpr std::chrono::milliseconds kTailGap{25};
     static constexpr std::chrono::milliseconds kMaxTail{100};
 
 signals:

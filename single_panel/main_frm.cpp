@@ -310,7 +310,12 @@ QCoro::Task<> MainFrm::Form_Unload() {
     stopTimers();
     external_.windowClosed();
     forgetPendingActions();
-    Comm1().close();
+    // An exchange the closing cut short may have left the rest of its reply on the way: the port
+    // closes once it has come, so that the next panel on this line does not take it for its own.
+    Comm1().closeWhenSettled();
+    co_await Comm1().waitUntilClosed();
+    if (opening->gone)
+        co_return;
     opening_.reset();
     session_.setOpening(nullptr);
     if (subWindow_) {

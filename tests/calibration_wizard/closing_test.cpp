@@ -1,4 +1,5 @@
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/phased_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -40,30 +41,47 @@ QCoro::Task<> exchangeThenSend(FrmMain& frm, AfterTheWait& after) {
     co_await frm.SupplyExchange(Request::sess(), CallSite::CalStartSess);
 }
 
+// A reply that arrives as the window closes: the EEPROM table's first 100 characters come in a
+// burst, the rest 200 ms (real time) later, long after the waiting exchange has seen the close.
+// The ENDS goes out only after the rest, up to its CR: the supply has sent the whole reply
+// before it takes the ENDS frame. The platform clock stands still meanwhile, so no time-out or
+// tail time passes by itself, however late a busy machine delivers the rest.
+constexpr const char* kReplyArrives = "split=100/200,only=GEEP";
+
 TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
     const struct {
         const char* name;
         QCoro::Task<> (*procedure)(FrmMain&, AfterTheWait&);
+        const char* supplyFaults = "silence,only=GEEP";
     } cases[] = {{"idle", nullptr},
                  {"a 10 min Delay waits", delayThenSend},
-                 {"an exchange waits", exchangeThenSend}};
+                 {"an exchange waits", exchangeThenSend},
+                 {"a reply arrives", exchangeThenSend, kReplyArrives}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TrimwellRun run(StationMode::Wizard);
         ASSERT_FALSE(run.start());
         FrmMain& frm = run.frm();
         frm.state.RunFailed = false; // as inside a wizard step
-        run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,only=GEEP"));
+        const bool replyArrives = c.supplyFaults == kReplyArrives;
+        run.bus().bus().setPacing(!replyArrives);
+        run.bus().supply(0).setFaults(emulators::parseFaultPlan(c.supplyFaults));
         run.bus().clearTraffic();
 
         AfterTheWait after;
         // The silent GEEP is still waiting when the window closes.
         run.slowExchanges(20);
+        std::optional<test_support::PhasedClock> standing;
+        if (replyArrives)
+            standing.emplace();
         std::optional<QCoro::Task<>> waiting;
         if (c.procedure) {
             waiting.emplace(c.procedure(frm, after));
             if (c.procedure == exchangeThenSend) {
                 ASSERT_TRUE(waitUntil([&] { return !run.frames().empty(); }));
+            }
+            if (replyArrives) {
+                ASSERT_TRUE(waitUntil([&] { return run.bus().waitingAtPort() > 0; }));
             }
         }
         run.window().widget.close();
@@ -88,6 +106,10 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             frames.erase(frames.begin());
         }
         EXPECT_EQ(frames, std::vector<std::string>{"ENDS00"});
+        if (replyArrives) {
+            EXPECT_TRUE(
+                test_support::takenAfterTheReply(run.bus().traffic(), "GEEP00\r", "ENDS00\r"));
+        }
         if (c.procedure) {
             EXPECT_TRUE(after.resumed);
             EXPECT_FALSE(after.sawWindow) << "a procedure resumed after the close finds no window";

@@ -7,6 +7,8 @@
 #include "emulators/fault_plan.h"
 #include "platform/detached_task.h"
 
+#include "tests/support/phased_clock.h"
+#include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QAction>
@@ -102,7 +104,10 @@ TEST_F(MultiPanelTest, FirstOpeningAsksEveryRosterAddressForItsRatingsWhileEvent
 
 TEST_F(MultiPanelTest, TheUnreadTailOfALimitReplyStaysOutOfTheNextAddresssRatings) {
     // GOVP awaits 4 of its 7 characters; the next address is asked while "OK" and CR of that
-    // reply are still on the paced line.
+    // reply are still on the paced line. The line reads that tail while it keeps coming; the
+    // time-outs and the tail's times run ten times slower than real time, so that an emulator
+    // scheduled late on a busy machine does not look like a line gone quiet.
+    const test_support::SlowedClock lenientTimeouts;
     start({{"00:20V/10A", "01:40V/5A,uvl=40.5", "02:60V/3.3A"}});
     keepRosterRows(3);
     openMulti();
@@ -206,6 +211,29 @@ TEST_F(MultiPanelTest, MultiSingleMultiInQuickSuccession) {
     EXPECT_FLOAT_EQ(slot.Samples[0][1], 7.25f);
     EXPECT_FLOAT_EQ(slot.Samples[1][1], 0.25f);
     EXPECT_FLOAT_EQ(multi->state.Supply[3].RatedV, 40);
+}
+
+// "Single" while a reply to the multi-supply panel arrives: the first roster GMAX's reply comes
+// 5 characters at once and the rest 150 ms (real time) later. The single-supply panel opens
+// the port only after that rest has come, so its own GMAX gets its own reply and it connects.
+// The platform clock stands still until the single panel's set-up has sent its last frame (GETS,
+// which always waits out its time-out), so nothing times out meanwhile however late a busy
+// machine delivers the rest; from then on it runs.
+TEST_F(MultiPanelTest, SwitchingPanelsWhileAReplyArrivesLeavesItToThePanelThatAsked) {
+    start({{"00:20V/10A"}});
+    keepRosterRows(1);
+    line->bus().setPacing(false);
+    line->supply(0).setFaults(emulators::parseFaultPlan("split=5/150,only=GMAX,times=1"));
+    test_support::PhasedClock standing;
+    standing.step([&] { return frames().contains("GETS00"); }, 1h,
+                  test_support::PhasedClock::After::Runs);
+    platform::startDetached("test: Multi", frame->MnuSC_M_Click());
+    ASSERT_TRUE(waitUntil([&] { return !frames().empty() && line->waitingAtPort() > 0; }));
+    openSingle();
+    EXPECT_TRUE(single->state.Connected);
+    EXPECT_EQ(frames(), QStringList({"GMAX00", "GMAX00", "GOVP00", "SESS00", "GETP00", "GETM00",
+                                     "GEEP00004", "GPAL00", "GETS00"}));
+    EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), "GMAX00\r", "GMAX00\r"));
 }
 
 TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {

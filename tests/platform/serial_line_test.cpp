@@ -327,14 +327,26 @@ TEST_F(LineOnPty, ATailThatCameLongAgoDoesNotHoldUpTheNextFrame) {
 // The quiet time before a frame counts from the port's opening when what came before is unknown,
 // and from the line's own closing of that port otherwise: a port reopened a while after it was
 // closed (the single-supply panel's, between two polls) sends at once.
+// Each look is bounded by steady-clock readings around it, so that a machine that takes longer
+// than the quiet time to close and open a port does not fail the test.
 TEST_F(LineOnPty, AReopenedPortWaitsOnlyWhatIsLeftOfTheQuietTimeFromItsClosing) {
+    using std::chrono::steady_clock;
+    const auto beforeOpening = steady_clock::now();
     ASSERT_TRUE(line.open());
-    EXPECT_GT(line.quietLeft(), 0ms) << "a first opening";
+    const auto firstLeft = line.quietLeft(); // at most the quiet time
+    const auto quietTime = firstLeft + (steady_clock::now() - beforeOpening); // at least it
+    EXPECT_GT(firstLeft, 0ms) << "a first opening";
+
+    const auto beforeClosing = steady_clock::now();
     line.close();
     ASSERT_TRUE(line.open());
-    EXPECT_GT(line.quietLeft(), 0ms) << "reopened at once";
+    const auto left = line.quietLeft();
+    if (steady_clock::now() - beforeClosing < firstLeft) {
+        EXPECT_GT(left, 0ms) << "reopened at once";
+    }
+    const auto closed = steady_clock::now();
     line.close();
-    ASSERT_TRUE(waitUntil([&] { return line.quietLeft() <= 0ms; }));
+    ASSERT_TRUE(waitUntil([&] { return steady_clock::now() >= closed + quietTime; }));
     ASSERT_TRUE(line.open());
     EXPECT_LE(line.quietLeft(), 0ms) << "reopened a quiet time after its closing";
     line.close();
@@ -390,8 +402,41 @@ TEST_F(HeldTail, TheCallerHasItsReplyAtOnceAndTheNextFrameWaitsForTheTail) {
     EXPECT_EQ(runTask(std::move(second)), "OK\r");
 }
 
+// The tail's times are measured from the caller's reply, never cut by the exchange's deadline:
+// a reply whose awaited characters come 8 ms before the time-out and its rest 18 ms later (one
+// burst gap of a USB adapter, past the time-out), and one that the time-out itself cuts, have
+// their rest read before the next frame goes out, and the next reply is its own.
+TEST_F(HeldTail, TheTimeOutDoesNotCutTheTailShort) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds firstAt; // of the 100 ms time-out
+        QByteArray first;
+        QByteArray rest; // 18 ms later
+    };
+    const Case cases[] = {
+        {"the awaited characters 8 ms before the time-out", 92ms, "1234", "567\r"},
+        {"the time-out cuts the reply", 100ms, "12", "34567\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = line.exchange("FIRST\r", 4, 100ms);
+        expectFrame("FIRST\r");
+        clock.advance(c.firstAt);
+        ASSERT_TRUE(pty.deliver(c.first));
+        EXPECT_EQ(runTask(std::move(first)), c.first);
+        clock.advance(18ms);
+        auto second = line.exchange("SECOND\r", 3, 1s);
+        letTheLineLookAgain();
+        EXPECT_EQ(pty.unread(), 0) << "written before the tail's CR";
+        ASSERT_TRUE(pty.send(c.rest));
+        expectFrame("SECOND\r");
+        ASSERT_TRUE(pty.send("OK\r"));
+        EXPECT_EQ(runTask(std::move(second)), "OK\r");
+    }
+}
+
 // A port closed after each exchange stays open until the tail is in, or until the tail's time
-// (the exchange's time-out, at most kMaxTail after the caller had its reply) has passed.
+// has passed (here: the line has been quiet for the tail's gap).
 TEST_F(HeldTail, APortClosedAfterEachExchangeStaysOpenForTheTail) {
     const SerialLine::ExchangeOptions closing{true, {}};
     for (const bool tailComes : {true, false}) {
@@ -405,26 +450,95 @@ TEST_F(HeldTail, APortClosedAfterEachExchangeStaysOpenForTheTail) {
         if (tailComes)
             ASSERT_TRUE(pty.send("56\r"));
         else
-            clock.advance(SerialLine::kMaxTail);
+            clock.advance(SerialLine::kTailGap);
         EXPECT_TRUE(waitUntil([&] { return !line.isOpen(); }));
     }
 }
 
-// A reply that never brings its end character: the line reads what comes until the tail's time
-// has passed and then falls back on the quiet time; nothing of it reaches the next reply.
-TEST_F(HeldTail, AReplyWithoutItsEndIsDroppedOnceTheTailsTimeHasPassed) {
-    auto first = line.exchange("FIRST\r", 4, 1s);
-    expectFrame("FIRST\r");
-    ASSERT_TRUE(pty.send("1234"));
-    EXPECT_EQ(runTask(std::move(first)), "1234");
-    auto second = line.exchange("SECOND\r", 3, 1s);
-    ASSERT_TRUE(pty.send("567"));
+// A window that closes while a reply arrives: its exchange ends empty at once, and the port
+// closes only once that reply has come to its end, so that the next user of the device (another
+// line too) does not take it for its own; on a quiet line it closes at once.
+TEST_F(HeldTail, ClosingWhenSettledWaitsForTheReplyThatWasArriving) {
+    bool closing = false;
+    const SerialLine::ExchangeOptions options{false, [&] { return closing; }};
+    auto read = line.exchange("READ\r", 20, 1s, options);
+    expectFrame("READ\r");
+    ASSERT_TRUE(pty.deliver("12345"));
+    closing = true;
+    line.closeWhenSettled();
+    EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+    auto closed = line.waitUntilClosed();
     letTheLineLookAgain();
-    EXPECT_EQ(pty.unread(), 0);
-    clock.advance(SerialLine::kMaxTail);
-    expectFrame("SECOND\r");
-    ASSERT_TRUE(pty.send("OK\r"));
-    EXPECT_EQ(runTask(std::move(second)), "OK\r");
+    EXPECT_TRUE(line.isOpen()) << "closed while the reply still came";
+    ASSERT_TRUE(pty.send("67890\r"));
+    runTask(std::move(closed));
+    EXPECT_FALSE(line.isOpen());
+
+    ASSERT_TRUE(line.open());
+    line.closeWhenSettled();
+    EXPECT_FALSE(line.isOpen()) << "a quiet line closes at once";
+}
+
+// A reply that never brings its end character: the line reads and drops what comes and holds
+// the next frame while the line is not quiet, each character coming within the tail's gap of
+// the one before, but at most until the tail's limit: kMaxTail after the caller had its reply,
+// and for a reply the time-out cut, the wire time of the awaited characters that had not come
+// on top (16 characters at 9600 baud: 16.7 ms). Once the characters stop, the next frame goes
+// when the line has been quiet for the gap. Nothing of the reply reaches the next one.
+TEST_F(HeldTail, AReplyWithoutItsEndHoldsTheNextFrameUntilTheLineIsQuietOrTheTailsLimit) {
+    struct Case {
+        const char* name;
+        int awaited;
+        std::chrono::milliseconds firstAt; // of the 100 ms time-out; at it, the time-out cuts
+        std::vector<std::chrono::milliseconds> more; // after the reply, a character each
+        std::chrono::milliseconds heldAt;            // the next frame still waits
+        std::chrono::milliseconds goesAt;
+    };
+    const Case cases[] = {
+        {"characters keep coming, the awaited count cut the reply",
+         4,
+         0ms,
+         {20ms, 40ms, 60ms, 80ms},
+         99ms,
+         SerialLine::kMaxTail},
+        {"characters keep coming, the time-out cut the reply",
+         20,
+         100ms,
+         {20ms, 40ms, 60ms, 80ms, 100ms},
+         SerialLine::kMaxTail + 10ms,
+         SerialLine::kMaxTail + 20ms},
+        {"the characters stop",
+         4,
+         0ms,
+         {20ms},
+         20ms + SerialLine::kTailGap - 1ms,
+         20ms + SerialLine::kTailGap + 1ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = line.exchange("FIRST\r", c.awaited, 100ms);
+        expectFrame("FIRST\r");
+        clock.advance(c.firstAt);
+        ASSERT_TRUE(pty.deliver("1234"));
+        EXPECT_EQ(runTask(std::move(first)), "1234");
+        auto second = line.exchange("SECOND\r", 3, 1s);
+        // Each character is read at the time it comes: it waits for the line before the clock
+        // moves on.
+        std::chrono::milliseconds now{0};
+        for (const auto at : c.more) {
+            clock.advance(at - now);
+            now = at;
+            ASSERT_TRUE(pty.deliver("5"));
+            ASSERT_TRUE(waitUntil([&] { return pty.waitingAtLine() == 0; }));
+        }
+        clock.advance(c.heldAt - now);
+        letTheLineLookAgain();
+        EXPECT_EQ(pty.unread(), 0) << "written before the tail ended";
+        clock.advance(c.goesAt - c.heldAt);
+        expectFrame("SECOND\r");
+        ASSERT_TRUE(pty.send("OK\r"));
+        EXPECT_EQ(runTask(std::move(second)), "OK\r");
+    }
 }
 
 TEST_F(LineOnPty, ExchangesTakeTheLineInTurn) {

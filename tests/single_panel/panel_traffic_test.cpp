@@ -7,6 +7,7 @@
 #include "shell/m_str.h"
 
 #include "emulators/fault_plan.h"
+#include "tests/support/phased_clock.h"
 #include "tests/support/wait_until.h"
 
 #include <QAction>
@@ -173,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Closing while a reply arrives: the program read of the set-up stalls after 100 characters
+// for 200 ms (real time), long after the waiting read has seen the close. The ENDS goes out only
+// after the rest of the read's reply, up to its CR, and gets its own "OK" (the unlocked
+// picture). The platform clock stands still meanwhile, so no time-out or tail time passes by
+// itself, however late a busy machine delivers the rest.
+TEST_F(PanelTest, ClosingWhileAReplyArrivesSendsEndsAfterThatReply) {
+    start({"00:40V/5A"});
+    line->supply(0).setFaults(emulators::parseFaultPlan("split=100/200,only=GETP,times=1"));
+    const test_support::PhasedClock standing;
+    auto opening = frame->MnuSC_S_Click();
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return frames().contains("GETP00") && line->waitingAtPort() > 0; }));
+    test_support::runTask(frame->singlePanel()->unload());
+    EXPECT_EQ(frames().back(), "ENDS00");
+    EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), "GETP00\r", "ENDS00\r"));
+    EXPECT_EQ(panel->state.ImageLock, PictureItem::Unlocked) << "ENDS had its own reply";
+    test_support::runTask(std::move(opening));
+}
 
 TEST_F(PanelTest, ClosingClearsThePendingActionsAndTheReadingsAndSendsNothingAfterwards) {
     start({"00:40V/5A"});

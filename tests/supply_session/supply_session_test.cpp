@@ -4,6 +4,7 @@
 #include "supply_session/supply_session.h"
 
 #include "tests/support/emulated_bus.h"
+#include "tests/support/phased_clock.h"
 #include "tests/support/slowed_clock.h"
 #include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
@@ -133,6 +134,50 @@ TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
     }
 }
 
+// A window that closes while a reply arrives: the exchange waiting for it ends empty, and the
+// ENDS of the closing goes out only once the rest of that reply has come, up to its CR, so it
+// gets its own "OK". The reply stalls part-way for 200 ms of real time, well beyond the time
+// the waiting exchange takes to see the closing; the platform clock stands still, so neither a
+// time-out nor the tail's times pass by themselves.
+TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
+    struct Case {
+        const char* name;
+        bool closeAfter;
+        CallSite site;
+        protocol::Result<Request> request;
+        CallSite closing;
+        bool paced;
+    };
+    const Case cases[] = {
+        {"single-supply panel, program read at 9600 baud", true, CallSite::ReadProgram,
+         Request::getp(), CallSite::EndSessionEnds, true},
+        {"recalibration program, EEPROM table read in bursts", false, CallSite::CalDumpGeep,
+         Request::geepDump(), CallSite::CalEnds, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionOptions options;
+        options.closeAfterExchange = c.closeAfter;
+        options.closingSites = {c.closing};
+        opening = std::make_shared<Opening>();
+        start({"00:40V/5A"}, options);
+        ASSERT_TRUE(c.request);
+        bus->bus().setPacing(c.paced);
+        bus->supply(0).setFaults(emulators::parseFaultPlan("split=100/200,times=1"));
+        StoppedClock clock;
+        auto read = session->exchange(0, *c.request, c.site);
+        ASSERT_TRUE(waitUntil([&] { return bus->waitingAtPort() > 0; })) << "the reply arrives";
+        opening->unloading = true;
+        auto ends = session->exchange(0, Request::ends(), c.closing);
+        EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+        EXPECT_EQ(runTask(std::move(ends)).toStdString(), "OK\r");
+        // The supply had sent the whole reply before it took the ENDS frame.
+        ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
+        EXPECT_TRUE(test_support::takenAfterTheReply(
+            bus->traffic(), frames().front().toStdString() + "\r", "ENDS00\r"));
+    }
+}
+
 TEST_F(SessionTest, ExchangesOfSeveralCallersTakeTheLineInTurn) {
     start({"00:40V/5A,v=12.3,i=1.5", "05:60V/3.3A"});
     // A poll pass and a set-point of another caller, started together: neither clobbers the
@@ -219,13 +264,34 @@ void PrintTo(const ShortReadSite& s, std::ostream* os) {
     *os << s.name;
 }
 
+// How the platform clock, on which the exchanges' time-outs and the tail's times run, goes
+// while the site's reply comes. The emulated supply answers in real time; the clock is made to
+// follow what the supply has done, so that a loaded machine, which may hand the characters on
+// late, never turns a reply meant to come in time into a miss.
+enum class Timing {
+    // Ten times slower than real time: the reply comes well within the time-out.
+    Lenient,
+    // Stands still: at the site's time-out less 8 ms once the supply has the frame (the
+    // awaited characters are then taken within 10 ms of the time-out, however late they come),
+    // and `restAfter` later once the caller has its reply, past the time-out. The rest comes in
+    // a burst of its own meanwhile; no time passes by itself, so only its CR can end the tail.
+    NearTheTimeOut,
+    // Stands still: 1 ms before the time-out once the supply has the frame, 1 ms after it once
+    // the first part of the reply waits at the port, so the time-out cuts the reply there. The
+    // rest follows 150 ms of real time later, long after the exchange has seen its time-out,
+    // even on a busy machine (were it seen later, the reply would only come whole).
+    CutByTheTimeOut,
+};
+
 // How the site's reply reaches the line: at 9600 baud, or in bursts as a USB adapter hands it
 // on (all at once after the pause that follows the awaited characters), also with the supply
-// answering twice or adding stray characters after its CR.
+// answering twice or adding stray characters after its CR, and near or at the time-out.
 struct Delivery {
     const char* name;
     bool paced;
-    const char* faults; // %1: the awaited count, %2: one more
+    const char* faults; // %1: the awaited count, %2: one more, %3: half of it (at least 1)
+    Timing timing = Timing::Lenient;
+    std::chrono::milliseconds restAfter{0};
 };
 
 const Delivery kDeliveries[] = {
@@ -238,44 +304,104 @@ const Delivery kDeliveries[] = {
     {"bursts 20 ms apart, another inside a longer tail", false, "split=%1/20+%2/20"},
     {"answered twice", false, "dup,split=%1/16"},
     {"stray characters after the CR", false, "extra,split=%1/16"},
+    {"awaited characters 8 ms before the time-out, the rest 16 ms later", false, "split=%1/16",
+     Timing::NearTheTimeOut, 16ms},
+    {"awaited characters 8 ms before the time-out, the rest 20 ms later", false, "split=%1/20",
+     Timing::NearTheTimeOut, 20ms},
+    {"cut by the time-out", false, "split=%3/150", Timing::CutByTheTimeOut},
 };
 
-class ShortRead : public SessionTest, public ::testing::WithParamInterface<ShortReadSite> {};
+class ShortRead : public SessionTest, public ::testing::WithParamInterface<ShortReadSite> {
+protected:
+    void startSite() {
+        ASSERT_TRUE(GetParam().request);
+        SessionOptions options;
+        options.closeAfterExchange = GetParam().program == Program::SinglePanel;
+        start({"00:40V/5A,v=12.3,i=1.5,uvl=41,serial=ABCDEFGHIJKLMNOP"}, options);
+    }
+    int awaited() const { return protocol::callSite(GetParam().site).awaited; }
+};
 
 // The site's exchange followed at once by another one: the caller gets the characters it
-// awaited (and perhaps more of its own reply), and the next reply holds only its own
-// characters, however the first reply's tail was delivered.
+// awaited (and perhaps more of its own reply), or those that came by the time-out, and the next
+// reply holds only its own characters, however the first reply's tail was delivered.
 TEST_P(ShortRead, TheNextReplyHoldsOnlyItsOwnCharacters) {
     const ShortReadSite& s = GetParam();
-    ASSERT_TRUE(s.request);
-    SessionOptions options;
-    options.closeAfterExchange = s.program == Program::SinglePanel;
-    start({"00:40V/5A,v=12.3,i=1.5,uvl=41,serial=ABCDEFGHIJKLMNOP"}, options);
-    const test_support::SlowedClock lenientTimeouts;
-    const int awaited = protocol::callSite(s.site).awaited;
-    const auto siteThenNext = [](SupplySession& session,
-                                 const ShortReadSite& s) -> QCoro::Task<QStringList> {
+    ASSERT_NO_FATAL_FAILURE(startSite());
+    const auto timeout = protocol::callSite(s.site).timeout;
+    const auto siteThenNext = [](SupplySession& session, const ShortReadSite& s,
+                                 bool& firstIn) -> QCoro::Task<QStringList> {
         const QString first = co_await session.exchange(0, *s.request, s.site);
+        firstIn = true;
         const QString next = co_await session.exchange(0, Request::gmax(), CallSite::ConnectGmax);
         co_return QStringList{first, next};
     };
     for (const Delivery& d : kDeliveries) {
         SCOPED_TRACE(d.name);
         bus->bus().setPacing(d.paced);
-        const QString faults = QString::fromLatin1(d.faults).arg(awaited).arg(awaited + 1);
+        const QString faults = QString::fromLatin1(d.faults)
+                                   .replace("%1", QString::number(awaited()))
+                                   .replace("%2", QString::number(awaited() + 1))
+                                   .replace("%3", QString::number(std::max(awaited() / 2, 1)));
         // The site's reply alone: the next GMAX is answered as it should be.
         bus->supply(0).setFaults(emulators::parseFaultPlan(faults.toStdString() + ",times=1"));
         bus->clearTraffic();
 
-        const QStringList replies = runTask(siteThenNext(*session, s), 10s);
+        bool firstIn = false;
+        const auto frameIn = [this] { return !bus->receivedFrames().empty(); };
+        std::optional<test_support::SlowedClock> lenient;
+        std::optional<test_support::PhasedClock> phased;
+        if (d.timing == Timing::Lenient) {
+            lenient.emplace();
+        } else {
+            phased.emplace();
+            if (d.timing == Timing::NearTheTimeOut) {
+                phased->step(frameIn, timeout - 8ms);
+                phased->step([&] { return firstIn; }, timeout - 8ms + d.restAfter);
+            } else {
+                phased->step(frameIn, timeout - 1ms);
+                phased->step([this] { return bus->waitingAtPort() > 0; }, timeout + 1ms);
+            }
+        }
+        // The frames cost their wire time at the supply too, so that the frame is in only some
+        // milliseconds after the exchange has taken its time-out's start.
+        bus->bus().setRequestPacing(phased.has_value());
+
+        const QStringList replies = runTask(siteThenNext(*session, s, firstIn), 10s);
         ASSERT_EQ(replies.size(), 2);
         ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
         const QString sent = QString::fromStdString(bus->sentReplies().at(0));
-        EXPECT_GT(sent.size(), awaited) << "the site takes its reply only in part";
-        EXPECT_GE(replies[0].size(), awaited) << replies[0].toStdString();
+        EXPECT_GT(sent.size(), awaited()) << "the site takes its reply only in part";
+        if (d.timing == Timing::CutByTheTimeOut)
+            EXPECT_FALSE(replies[0].isEmpty());
+        else
+            EXPECT_GE(replies[0].size(), awaited()) << replies[0].toStdString();
         EXPECT_TRUE(sent.startsWith(replies[0])) << replies[0].toStdString();
         EXPECT_EQ(replies[1].toStdString(), "400500,OK\r");
     }
+}
+
+// A reply that never brings its CR (the supply sends only the awaited characters): the next
+// frame waits while the line stays quiet for less than the tail's gap and goes out once it has
+// been quiet that long, long before the tail's limit (platform clock, standing still between
+// the test's steps).
+TEST_P(ShortRead, AReplyWithoutItsEndHoldsTheNextFrameOnlyForTheTailsGap) {
+    const ShortReadSite& s = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startSite());
+    bus->supply(0).setFaults(
+        emulators::parseFaultPlan("truncate=" + std::to_string(awaited()) + ",times=1"));
+    StoppedClock clock;
+    EXPECT_EQ(exchange(0, *s.request, s.site).size(), awaited());
+    auto next = session->exchange(0, Request::gmax(), CallSite::ConnectGmax);
+    clock.advance(platform::SerialLine::kTailGap - 1ms);
+    const int looked = clock.looks();
+    ASSERT_TRUE(waitUntil([&] { return clock.looks() > looked + 2; }));
+    ASSERT_TRUE(bus->receiveEverythingWritten());
+    EXPECT_EQ(frames().size(), 1) << "the next frame went out before the line was quiet";
+    clock.advance(2ms);
+    static_assert(platform::SerialLine::kTailGap + 1ms < platform::SerialLine::kMaxTail);
+    EXPECT_EQ(runTask(std::move(next)), "400500,OK\r");
+    EXPECT_EQ(frames().size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,27 @@ std::vector<emulators::SupplyConfig> parsed(const std::vector<std::string>& supp
 
 } // namespace
 
+::testing::AssertionResult takenAfterTheReply(const EmulatedBus::Entries& entries,
+                                              const std::string& request,
+                                              const std::string& frame) {
+    using Direction = emulators::TrafficEntry::Direction;
+    const auto asked = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+        return e.direction == Direction::Received && e.text == request;
+    });
+    if (asked == entries.end())
+        return ::testing::AssertionFailure() << "no such request";
+    const auto reply = std::find_if(asked, entries.end(),
+                                    [](const auto& e) { return e.direction == Direction::Sent; });
+    const auto taken = std::find_if(std::next(asked), entries.end(), [&](const auto& e) {
+        return e.direction == Direction::Received && e.text == frame;
+    });
+    if (reply == entries.end() || taken == entries.end())
+        return ::testing::AssertionFailure() << "no reply to the request, or no frame after it";
+    if (taken < reply || taken->at < reply->end)
+        return ::testing::AssertionFailure() << "the frame was taken while the reply still came";
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
                                       emulators::TrafficEntry::Direction direction) {
     std::vector<std::string> list;

@@ -2,6 +2,8 @@
 
 #include "emulators/supply_bus.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,6 +34,10 @@ public:
     EmulatedBus& operator=(const EmulatedBus&) = delete;
 
     const std::string& portPath() const { return bus_->portPath(); }
+    // Reply characters that have reached the program's port and wait there unread: a positive
+    // sign that part of a reply is at the program (a port that awaits more characters leaves
+    // them there), where waiting some milliseconds would only guess.
+    int waitingAtPort() const { return bus_->waitingAtPort(); }
     emulators::SupplyBus& bus() { return *bus_; }
     emulators::SupplyModel& supply(int address) { return bus_->supply(address); }
 
@@ -67,5 +73,12 @@ private:
 // The texts of the entries that went in one direction, oldest first.
 std::vector<std::string> trafficTexts(const EmulatedBus::Entries& entries,
                                       emulators::TrafficEntry::Direction direction);
+
+// Success when the line took `frame` (CR included), the first one after the first `request`,
+// only after it had sent the whole reply to that request (the first reply sent after it): a
+// frame written while the reply still came was taken before the reply's end (the emulator's own
+// timestamps, no wall-clock bound).
+::testing::AssertionResult takenAfterTheReply(const EmulatedBus::Entries& entries,
+                                              const std::string& request, const std::string& frame);
 
 } // namespace test_support

@@ -94,6 +94,24 @@ int PtyPair::unread() const {
     return isValid() && ::ioctl(master_, FIONREAD, &count) == 0 ? count : 0;
 }
 
+bool PtyPair::deliver(const QByteArray& bytes, std::chrono::milliseconds deadline) {
+    const int before = waitingAtLine();
+    if (!send(bytes))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (waitingAtLine() < before + bytes.size()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+int PtyPair::waitingAtLine() const {
+    int count = 0;
+    return slaveHolder_ >= 0 && ::ioctl(slaveHolder_, FIONREAD, &count) == 0 ? count : 0;
+}
+
 PtyResponder::PtyResponder(PtyPair& pty, Script script)
     : master_(pty.masterFd()), script_(std::move(script)) {
     if (::pipe2(stopPipe_, O_CLOEXEC) != 0)

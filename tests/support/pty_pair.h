@@ -40,6 +40,14 @@ public:
     QByteArray receive(int count, std::chrono::milliseconds deadline);
     // Bytes the line has written that nobody has read yet.
     int unread() const;
+    // Sends bytes as the device would and returns once they wait at the line's side, without
+    // running the event loop meanwhile: the line has not read them yet, but will find them at
+    // its next look whatever the machine's load. False when they did not get there in time.
+    bool deliver(const QByteArray& bytes,
+                 std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    // Bytes sent that have reached the line's side and wait there unread; 0 once the line has
+    // read what was delivered (a port that awaits more characters than wait leaves them there).
+    int waitingAtLine() const;
 
 private:
     int master_ = -1;
