@@ -2,14 +2,13 @@
 
 #include "program_tables/trend_chart.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace multi_panel {
 
 namespace {
 
-float fraction(float value, float min, float max) {
+float fractionOf(float value, float min, float max) {
     return (value - min) / (max - min);
 }
 
@@ -25,9 +24,10 @@ bool oneColumnOlder(const std::array<float, kHistoryLength>& held,
 void TraceColumns::computeColumn(int j) {
     const float volts = samples_[0][std::size_t(j)];
     const float amps = samples_[1][std::size_t(j)];
-    fractions_[0][std::size_t(j)] = fraction(volts, axes_.minV, axes_.maxV);
-    fractions_[1][std::size_t(j)] = fraction(amps, axes_.minC, axes_.maxC);
-    fractions_[2][std::size_t(j)] = fraction(volts * amps, axes_.minW, axes_.maxW);
+    const auto at = std::size_t(place(j));
+    fractions_[0][at] = fractionOf(volts, axes_.minV, axes_.maxV);
+    fractions_[1][at] = fractionOf(amps, axes_.minC, axes_.maxC);
+    fractions_[2][at] = fractionOf(volts * amps, axes_.minW, axes_.maxW);
 }
 
 void TraceColumns::update(const SupplySlot& slot, qint32 interval) {
@@ -45,14 +45,15 @@ void TraceColumns::update(const SupplySlot& slot, qint32 interval) {
     valid_ = true;
     samples_ = slot.Samples;
     if (afterAPass) {
-        for (auto& trace : fractions_)
-            std::move_backward(trace.begin(), trace.end() - 1, trace.end());
+        newest_ = (newest_ + 1) & (kRing - 1);
         computeColumn(0);
         computed_ = 1;
+        ++passes_;
     } else {
         for (int j = 0; j < kHistoryLength; ++j)
             computeColumn(j);
         computed_ = kHistoryLength;
+        ++recomputations_;
     }
 
     runs_.clear();
