@@ -167,7 +167,8 @@ void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
     const QRectF bounds = penBounds(rect(), kPenPixels);
     thinned_.update({map.m11(), map.dx(), map.m22(), map.dy()});
     // Kept from one call to the next: painting allocates nothing.
-    static QPolygonF mapped, thinned;
+    static QPolygonF mapped;
+    static std::vector<QPointF> thinned(ThinnedTraces::kMostPoints);
     for (int t = 0; t < TraceColumns::kTraces; ++t) {
         painter.setPen(stroke_glyphs::strokePen(kColours[t], kPenPixels));
         for (const TraceColumns::Run& run : traces_.runs()) {
@@ -178,8 +179,8 @@ void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
                     painter.drawLine(*piece);
                 continue;
             }
-            if (thinned_.thinnedRun(t, run, thinned)) {
-                painter.drawPolyline(thinned);
+            if (const auto count = thinned_.thinnedRun(t, run, thinned.data())) {
+                painter.drawPolyline(thinned.data(), *count);
                 continue;
             }
             // A point not finite, or far outside the box: the general way.

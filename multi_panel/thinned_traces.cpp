@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace multi_panel {
 
@@ -9,16 +10,29 @@ namespace {
 
 constexpr int kPlaceMask = TraceColumns::kRing - 1;
 
-// Whether the point at device y `candidate` is to be kept over the one at `held` as the highest
-// (Top, the smaller y) or the lowest of its columns: a point that is not a number first, so that
-// it cannot hide; of equals the one held, the newer.
-template <bool Top> inline bool better(double candidate, double held) {
-    if (std::isnan(candidate))
-        return !std::isnan(held);
-    return Top ? candidate < held : candidate > held;
-}
-
 } // namespace
+
+// The points of one trace's kept places compared by their device y, m22 f + dy of their
+// fractions f. Every fraction is finite, so plain comparisons order them; of equals, the newer
+// place (given first) is kept.
+struct ThinnedTraces::Heights {
+    const Kept* kept;
+    double m22, dy;
+
+    double y(int at) const { return m22 * double(kept[at].fraction) + dy; }
+    int higher(int newer, int older) const { return y(older) < y(newer) ? older : newer; }
+    int lower(int newer, int older) const { return y(older) > y(newer) ? older : newer; }
+    // The places of the highest and the lowest point of `count` columns from place `at` on.
+    std::pair<int, int> walked(int at, int count) const {
+        int top = at, low = at;
+        for (int k = 1; k < count; ++k) {
+            const int older = (at + k) & kPlaceMask;
+            top = higher(top, older);
+            low = lower(low, older);
+        }
+        return {top, low};
+    }
+};
 
 void ThinnedTraces::update(const PixelMap& map) {
     const bool sameColumns =
@@ -26,7 +40,7 @@ void ThinnedTraces::update(const PixelMap& map) {
     const bool sameRows = valid_ && map.m22 == map_.m22 && map.dy == map_.dy &&
                           traces_.recomputations() == recomputations_;
     const quint64 passes = traces_.passes() - passes_;
-    const int levels = levels_;
+    const int stretch = stretch_;
     valid_ = true;
     map_ = map;
     interval_ = traces_.interval();
@@ -34,11 +48,12 @@ void ThinnedTraces::update(const PixelMap& map) {
     passes_ = traces_.passes();
     if (!sameColumns)
         mapColumns();
-    if (sameRows && levels_ == levels && passes < quint64(kRing)) {
+    if (sameRows && stretch_ == stretch && passes < quint64(kRing)) {
         // Poll passes since the last update: a new place each, the older places as they were.
         for (quint64 k = 0; k < passes; ++k) {
-            newest_ = (newest_ + 1) & kPlaceMask;
-            add(newest_);
+            newest_ = (newest_ - 1) & kPlaceMask;
+            for (int t = 0; t < TraceColumns::kTraces; ++t)
+                add(t, newest_);
         }
         added_ = int(passes);
         return;
@@ -48,88 +63,92 @@ void ThinnedTraces::update(const PixelMap& map) {
 
 void ThinnedTraces::mapColumns() {
     int widest = 1;
-    double older = 0; // x of the next column
     for (int j = kHistoryLength - 1; j >= 0; --j) {
-        const double at = x(j);
+        const double at = map_.m11 * double(traces_.x(j)) + map_.dx;
+        const double older = j + 1 < kHistoryLength ? columnX_[std::size_t(j + 1)] : 0;
         const bool joins = j + 1 < kHistoryLength && nearThePlot(at) && nearThePlot(older) &&
                            pixelColumn(at) == pixelColumn(older);
         const int end = joins ? columnEnd_[std::size_t(j + 1)] : j;
+        columnX_[std::size_t(j)] = at;
         columnEnd_[std::size_t(j)] = qint16(end);
         widest = std::max(widest, end - j + 1);
-        older = at;
     }
-    levels_ = std::bit_width(unsigned(widest)) - 1;
+    stretch_ = int(std::bit_floor(unsigned(widest)));
 }
 
 void ThinnedTraces::rebuild() {
-    extremes_.assign(std::size_t(TraceColumns::kTraces * levels_ * kRing), {0, 0});
     newest_ = traces_.place(0);
-    // The oldest place first, so that each finds the older ones its stretches are made of. The
-    // places beyond the history make stretches no pixel column asks for.
-    for (int age = kRing - 1; age >= 0; --age)
-        add(place(age));
+    kept_.resize(std::size_t(TraceColumns::kTraces * kRing));
+    // Stretches of 1, 2, 4 ... columns, each two of the one before. Places beyond the history
+    // make stretches no pixel column asks for.
+    std::vector<Kept> halves(kRing);
+    for (int t = 0; t < TraceColumns::kTraces; ++t) {
+        Kept* kept = this->kept(t);
+        for (int at = 0; at < kRing; ++at)
+            kept[at] = {traces_.fraction(t, at), Place(at), Place(at)};
+        const Heights heights{kept, map_.m22, map_.dy};
+        for (int half = 1; half < stretch_; half *= 2) {
+            std::copy(kept, kept + kRing, halves.begin());
+            for (int at = 0; at < kRing; ++at) {
+                const Kept& newer = halves[std::size_t(at)];
+                const Kept& older = halves[std::size_t((at + half) & kPlaceMask)];
+                kept[at].topAt = Place(heights.higher(newer.topAt, older.topAt));
+                kept[at].lowAt = Place(heights.lower(newer.lowAt, older.lowAt));
+            }
+        }
+    }
     added_ = kRing;
 }
 
-void ThinnedTraces::add(int at) {
-    for (int t = 0; t < TraceColumns::kTraces; ++t) {
-        for (int k = 1; k <= levels_; ++k) {
-            // The newer and the older half of the 2^k columns from this place.
-            const int older = (at - (1 << (k - 1))) & kPlaceMask;
-            const std::size_t below = k == 1 ? 0 : level(t, k - 1);
-            const Extremes newerHalf =
-                k == 1 ? Extremes{Place(at), Place(at)} : extremes_[below + std::size_t(at)];
-            const Extremes olderHalf = k == 1 ? Extremes{Place(older), Place(older)}
-                                              : extremes_[below + std::size_t(older)];
-            Extremes& both = extremes_[level(t, k) + std::size_t(at)];
-            both.top = better<true>(y(t, olderHalf.top), y(t, newerHalf.top)) ? olderHalf.top
-                                                                              : newerHalf.top;
-            both.low = better<false>(y(t, olderHalf.low), y(t, newerHalf.low)) ? olderHalf.low
-                                                                               : newerHalf.low;
-        }
-    }
+void ThinnedTraces::add(int trace, int at) {
+    Kept* kept = this->kept(trace);
+    kept[at].fraction = traces_.fraction(trace, at);
+    const auto [top, low] = Heights{kept, map_.m22, map_.dy}.walked(at, stretch_);
+    kept[at].topAt = Place(top);
+    kept[at].lowAt = Place(low);
 }
 
-ThinnedTraces::Extremes ThinnedTraces::extremes(int trace, int first, int last) const {
-    const int count = last - first + 1;
-    if (count == 1)
-        return {Place(place(first)), Place(place(first))};
-    // Two stretches of 2^k columns that together cover the columns; of equals the newer one's.
-    const int k = std::bit_width(unsigned(count)) - 1;
-    const Extremes* stretches = extremes_.data() + level(trace, k);
-    const Extremes newer = stretches[place(first)];
-    const Extremes older = stretches[place(last - (1 << k) + 1)];
-    return {better<true>(y(trace, older.top), y(trace, newer.top)) ? older.top : newer.top,
-            better<false>(y(trace, older.low), y(trace, newer.low)) ? older.low : newer.low};
-}
-
-bool ThinnedTraces::thinnedRun(int trace, TraceColumns::Run run, QPolygonF& thinned) const {
-    thinned.clear();
+std::optional<int> ThinnedTraces::thinnedRun(int trace, TraceColumns::Run run, QPointF* out) const {
+    const double* x = columnX_.data();
     // x runs one way along the columns: the run's ends bound it.
-    if (!nearThePlot(x(run.first)) || !nearThePlot(x(run.last)))
-        return false;
-    const auto columnAt = [&](Place at) { return (newest_ - int(at)) & kPlaceMask; };
+    if (!traces_.finite(trace) || !nearThePlot(x[run.first]) || !nearThePlot(x[run.last]))
+        return std::nullopt;
+    const Kept* kept = this->kept(trace);
+    const Heights heights{kept, map_.m22, map_.dy};
+    const int newest = newest_, stretch = stretch_;
+    const auto at = [&](int column) { return (newest + column) & kPlaceMask; };
+    QPointF* next = out;
     for (int j = run.first; j <= run.last;) {
         const int last = std::min(int(columnEnd_[std::size_t(j)]), run.last);
-        const Extremes found = extremes(trace, j, last);
-        const double top = y(trace, found.top), low = y(trace, found.low);
-        // Every point lies between these two, and one that is not a number is one of them.
-        if (!nearThePlot(top) || !nearThePlot(low))
-            return false;
-        const int topAt = columnAt(found.top), lowAt = columnAt(found.low);
+        // No pixel column is as wide as two stretches: two cover it, the second ending at its
+        // last column.
+        int top = 0, low = 0;
+        if (last - j + 1 < stretch) {
+            std::tie(top, low) = heights.walked(at(j), last - j + 1);
+        } else {
+            const Kept& newer = kept[at(j)];
+            const Kept& older = kept[at(last - stretch + 1)];
+            top = heights.higher(newer.topAt, older.topAt);
+            low = heights.lower(newer.lowAt, older.lowAt);
+        }
+        const double topY = heights.y(top), lowY = heights.y(low);
+        // Every point lies between these two.
+        if (!nearThePlot(topY) || !nearThePlot(lowY))
+            return std::nullopt;
+        const int topAt = (top - newest) & kPlaceMask, lowAt = (low - newest) & kPlaceMask;
         const bool topFirst = topAt <= lowAt;
         const int earlier = topFirst ? topAt : lowAt, later = topFirst ? lowAt : topAt;
         // First, the extremes in their order, last; each point once.
-        thinned << point(trace, j);
+        *next++ = {x[j], heights.y(at(j))};
         if (earlier != j)
-            thinned << QPointF(x(earlier), topFirst ? top : low);
+            *next++ = {x[earlier], topFirst ? topY : lowY};
         if (later != earlier)
-            thinned << QPointF(x(later), topFirst ? low : top);
+            *next++ = {x[later], topFirst ? lowY : topY};
         if (last != later)
-            thinned << point(trace, last);
+            *next++ = {x[last], heights.y(at(last))};
         j = last + 1;
     }
-    return true;
+    return int(next - out);
 }
 
 } // namespace multi_panel

@@ -3,9 +3,9 @@
 #include "multi_panel/trace_columns.h"
 
 #include <QPointF>
-#include <QPolygonF>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace multi_panel {
@@ -34,26 +34,34 @@ struct PixelMap {
 
 // The traces of a plot's columns in its device pixels, thinned to its pixel columns. So that a
 // paint costs what the plot shows, not what the history holds, it keeps by ring place
-// (TraceColumns::place) where the highest and the lowest point of each trace lie among 2, 4, 8
-// ... neighbouring columns: two such stretches cover a pixel column's points, so each pixel
-// column is looked up, not walked. A poll pass adds one place; a new scale, box size, interval or
-// recomputed history rebuilds what is kept.
+// (TraceColumns::place), beside each column's fraction, where the highest and the lowest point
+// of each trace lie among a stretch of neighbouring columns, as many as a power of two no wider
+// than the widest pixel column: two such stretches cover a pixel column's points, so each pixel
+// column is looked up, not walked, in memory a paint reads in order. A poll pass adds one place;
+// a new scale, box size, interval or recomputed history rebuilds what is kept. A trace whose
+// history holds a fraction that is not finite is left to the painter's general way.
 class ThinnedTraces {
 public:
+    // Room for the points of any run: four a column at most.
+    static constexpr int kMostPoints = 4 * kHistoryLength;
+
     explicit ThinnedTraces(const TraceColumns& traces) : traces_(traces) {}
 
     // Brings what is kept up to the columns mapped by `map`.
     void update(const PixelMap& map);
 
     // Column j's point of trace t in device pixels.
-    QPointF point(int trace, int column) const { return {x(column), y(trace, place(column))}; }
+    QPointF point(int trace, int column) const {
+        return {columnX_[std::size_t(column)], yOf(kept(trace)[place(column)].fraction)};
+    }
 
-    // The points of a run thinned to the pixel columns as thinForPixels (plot_box.h) thins them:
-    // where more than one falls into one pixel column, the first, the highest, the lowest and the
-    // last of that column in their order, each once. False, with `thinned` undefined, when a
-    // point of the run is not finite or lies kFarOutside or further out: such a run is drawn
+    // Writes the points of a run thinned to the pixel columns as thinForPixels (plot_box.h)
+    // thins them into `out` (room for kMostPoints): where more than one falls into one pixel
+    // column, the first, the highest, the lowest and the last of that column in their order,
+    // each once. Their count; none, with `out` undefined, when the trace holds a point that is
+    // not finite or a point of the run lies kFarOutside or further out: such a run is drawn
     // point by point.
-    bool thinnedRun(int trace, TraceColumns::Run run, QPolygonF& thinned) const;
+    std::optional<int> thinnedRun(int trace, TraceColumns::Run run, QPointF* out) const;
 
     // How many places the last update added: one for each poll pass since the one before (none
     // when nothing had changed), every place of the ring when it rebuilt what is kept.
@@ -61,24 +69,23 @@ public:
 
 private:
     using Place = quint16;
-    // The places of the highest (top) and the lowest point of a stretch of columns.
-    struct Extremes {
-        Place top, low;
+    // A column's fraction, and the places of the highest (top, the smaller device y) and the
+    // lowest point of the stretch of columns from it on; of equals, the newer column's.
+    struct Kept {
+        float fraction;
+        Place topAt, lowAt;
     };
     static constexpr int kRing = TraceColumns::kRing;
 
-    int place(int column) const { return (newest_ - column) & (kRing - 1); }
-    double x(int column) const { return map_.m11 * double(traces_.x(column)) + map_.dx; }
-    double y(int trace, int place) const {
-        return map_.m22 * double(traces_.fraction(trace, place)) + map_.dy;
-    }
+    int place(int column) const { return (newest_ + column) & (kRing - 1); }
+    double yOf(float fraction) const { return map_.m22 * double(fraction) + map_.dy; }
+    const Kept* kept(int trace) const { return kept_.data() + std::size_t(trace) * kRing; }
+    Kept* kept(int trace) { return kept_.data() + std::size_t(trace) * kRing; }
     void mapColumns();
     void rebuild();
-    void add(int place);
-    Extremes extremes(int trace, int first, int last) const;
-    std::size_t level(int trace, int k) const {
-        return (std::size_t(trace) * std::size_t(levels_) + std::size_t(k - 1)) * kRing;
-    }
+    // Takes in the fraction at ring place `at` and its stretch, whose older places are in.
+    void add(int trace, int at);
+    struct Heights;
 
     const TraceColumns& traces_;
     bool valid_ = false;
@@ -87,12 +94,11 @@ private:
     quint64 recomputations_ = 0; // of the columns last taken in
     quint64 passes_ = 0;
     int newest_ = 0; // column 0's place
-    // By column: the last column of the pixel column it falls into.
+    // By column: its device x, and the last column of the pixel column it falls into.
+    std::vector<double> columnX_ = std::vector<double>(kHistoryLength);
     std::vector<qint16> columnEnd_ = std::vector<qint16>(kHistoryLength);
-    int levels_ = 0; // stretches of 2^1 ... 2^levels_ columns, enough for the widest pixel column
-    // By trace, level k and ring place: the extremes of the 2^k columns from that place's on,
-    // of equals the newer. A point that is not a number counts as both, so it is found.
-    std::vector<Extremes> extremes_;
+    int stretch_ = 1;        // columns in a stretch
+    std::vector<Kept> kept_; // by trace and ring place
     int added_ = 0;
 };
 

@@ -214,6 +214,8 @@ TEST(PlotBox, TracesPaintPixelForPixelAsTheStrokesThroughEveryColumn) {
              for (int j = 2; j < multi_panel::kHistoryLength; j += 3)
                  setColumn(s, j, -1, -1);
          }},
+        {"a current that is not a number: that trace and the power drawn point by point",
+         [](SupplySlot& s) { s.Samples[1][500] = std::numeric_limits<float>::quiet_NaN(); }},
         {"a power axis without span: the power not finite",
          [](SupplySlot& s) {
              s.AxisMinW = s.AxisMaxW = 0;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -56,11 +58,16 @@ bool same(const QPolygonF& a, const QPolygonF& b) {
 }
 
 // Every run of more than one segment of every trace against its points mapped one by one and
-// thinned; every point against its mapping.
+// thinned (a trace with a fraction that is not finite anywhere in its history left to the
+// general way); every point against its mapping.
 void expectThinnedAsEveryPointMapped(const TraceColumns& columns,
                                      const multi_panel::ThinnedTraces& thinned,
                                      const PixelMap& map) {
     for (int t = 0; t < TraceColumns::kTraces; ++t) {
+        bool finite = true;
+        for (int j = 0; j < multi_panel::kHistoryLength; ++j)
+            finite = finite && std::isfinite(columns.y(t, j));
+        ASSERT_EQ(columns.finite(t), finite) << "trace " << t;
         for (const TraceColumns::Run& run : columns.runs()) {
             QPolygonF mapped;
             bool moderate = true;
@@ -74,11 +81,13 @@ void expectThinnedAsEveryPointMapped(const TraceColumns& columns,
             }
             if (run.last - run.first < 2)
                 continue;
-            QPolygonF points;
-            ASSERT_EQ(thinned.thinnedRun(t, run, points), moderate)
+            std::vector<QPointF> points(multi_panel::ThinnedTraces::kMostPoints);
+            const std::optional<int> count = thinned.thinnedRun(t, run, points.data());
+            ASSERT_EQ(count.has_value(), finite && moderate)
                 << "trace " << t << " run " << run.first << "-" << run.last;
-            if (moderate) {
-                ASSERT_TRUE(same(points, multi_panel::thinnedForPixels(mapped)))
+            if (count) {
+                ASSERT_TRUE(same(QPolygonF(points.begin(), points.begin() + *count),
+                                 multi_panel::thinnedForPixels(mapped)))
                     << "trace " << t << " run " << run.first << "-" << run.last;
             }
         }
