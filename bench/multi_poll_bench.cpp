@@ -11,7 +11,7 @@
 //  - a poll pass's redraw of 32 visible thumbnails (readout and plot) with full 1801-sample
 //    histories, every history one sample older each time, with the seeded 180 s window and with
 //    one that covers every sample: DrawTrendPlots and the painting of every readout and plot
-//    that changed, the median over a 16 ms frame in wall time (goal at most 0.5 for each), and
+//    that changed, the median over a 16 ms frame in wall time (goal at most 0.25 for each), and
 //    in the program thread's CPU time.
 // Each figure is printed on a line named for it with its goal; the bench exits non-zero when a
 // goal is missed.
@@ -63,7 +63,7 @@ constexpr double kSilentMs = 100;                       // the GETD call site's 
 constexpr double kFrameMs = 16;
 constexpr double kPassGoal = 1.1;
 constexpr double kCpuGoalPercent = 2;
-constexpr double kRedrawGoal = 0.5;
+constexpr double kRedrawGoal = 0.25;
 constexpr int kSilent[] = {7, 15, 23, 31};
 
 double median(std::vector<double> values) {
@@ -247,7 +247,7 @@ QCoro::Task<> run(MDIFrm& frame, const QString& fifo, seconds polling, int& stat
         }
         const double ratio = median(wallMs) / kFrameMs;
         std::printf("thumbnail redraw over a 16 ms frame, 32 histories of 1801 samples, window "
-                    "0-%d s at %d s: %.3f (%.2f ms, median of %d; goal at most %.1f)%s\n",
+                    "0-%d s at %d s: %.3f (%.2f ms, median of %d; goal at most %.2f)%s\n",
                     window, interval, ratio, median(wallMs), kRedraws, kRedrawGoal,
                     goal(ratio <= kRedrawGoal));
         std::printf("  program thread's CPU %.3f (%.2f ms, DrawTrendPlots %.2f ms); %.1f boxes "

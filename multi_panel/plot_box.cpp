@@ -16,22 +16,12 @@ namespace {
 
 using stroke_glyphs::Stroke;
 
-// Points this far outside the box (pixels) are cut before they reach the painter, which then
-// only ever sees moderate coordinates.
-constexpr double kFarOutside = 1e5;
-
 bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
 inline bool moderate(const QPointF& p) {
-    return std::abs(p.x()) < kFarOutside && std::abs(p.y()) < kFarOutside;
-}
-
-// The pixel column of a moderate x: floor without a library call.
-inline qint64 columnOf(double x) {
-    const qint64 whole = qint64(x);
-    return double(whole) > x ? whole - 1 : whole;
+    return nearThePlot(p.x()) && nearThePlot(p.y());
 }
 
 // Paints a path through points already mapped to device pixels. Stretches between points that
@@ -88,53 +78,6 @@ QRectF penBounds(const QRect& rect, int penPixels) {
     return QRectF(rect).adjusted(-margin, -margin, margin, margin);
 }
 
-// The points of a run thinned to the pixel columns as thinForPixels does, taken one by one from
-// `point` (column to device pixels) without a polygon of them all; false when a point is not
-// finite or lies far outside, for the general way.
-template <class Point>
-bool thinnedRun(const TraceColumns::Run& run, const Point& point, QPolygonF& thinned) {
-    thinned.clear();
-    QPointF next = point(run.first);
-    for (int j = run.first; j <= run.last;) {
-        const QPointF first = next;
-        if (!finite(first) || !moderate(first))
-            return false;
-        const qint64 column = columnOf(first.x());
-        QPointF top = first, low = first, last = first;
-        int topAt = j, lowAt = j, lastAt = j;
-        int k = j + 1;
-        for (; k <= run.last; ++k) {
-            next = point(k);
-            if (!finite(next) || !moderate(next))
-                return false;
-            if (columnOf(next.x()) != column)
-                break;
-            if (next.y() < top.y()) {
-                top = next;
-                topAt = k;
-            }
-            if (next.y() > low.y()) {
-                low = next;
-                lowAt = k;
-            }
-            last = next;
-            lastAt = k;
-        }
-        // First, the extremes in their order, last; each point once.
-        thinned << first;
-        const bool topFirst = topAt <= lowAt;
-        const int earlierAt = topFirst ? topAt : lowAt, laterAt = topFirst ? lowAt : topAt;
-        if (earlierAt != j)
-            thinned << (topFirst ? top : low);
-        if (laterAt != earlierAt)
-            thinned << (topFirst ? low : top);
-        if (lastAt != laterAt)
-            thinned << last;
-        j = k;
-    }
-    return true;
-}
-
 } // namespace
 
 PlotBox::PlotBox(QWidget* parent) : QFrame(parent) {}
@@ -175,11 +118,12 @@ void PlotBox::draw(Picture&& more) {
     update();
 }
 
-void PlotBox::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+void PlotBox::paintEvent(QPaintEvent*) {
+    // The frame as QFrame paints it, with the one painter.
+    QPainter painter(this);
+    drawFrame(&painter);
     if ((picture_.empty() && !tracesShown_) || width() < 1 || height() < 1)
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(rect());
     const QRectF lastPixel(0, 0, width() - 1, height() - 1);
@@ -221,29 +165,28 @@ void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
                                                            kPowerTrace};
     constexpr int kPenPixels = 1;
     const QRectF bounds = penBounds(rect(), kPenPixels);
-    const double m11 = map.m11(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
+    thinned_.update({map.m11(), map.dx(), map.m22(), map.dy()});
     // Kept from one call to the next: painting allocates nothing.
-    static QPolygonF mapped, thinned;
+    static QPolygonF mapped;
+    static std::vector<QPointF> thinned(ThinnedTraces::kMostPoints);
     for (int t = 0; t < TraceColumns::kTraces; ++t) {
         painter.setPen(stroke_glyphs::strokePen(kColours[t], kPenPixels));
         for (const TraceColumns::Run& run : traces_.runs()) {
-            const auto point = [&](int j) {
-                return QPointF(m11 * double(traces_.x(j)) + dx, m22 * double(traces_.y(t, j)) + dy);
-            };
             if (run.last - run.first == 1) {
                 // A single segment, as a line.
-                if (const auto piece = clippedLine({point(run.first), point(run.last)}, bounds))
+                if (const auto piece = clippedLine(
+                        {thinned_.point(t, run.first), thinned_.point(t, run.last)}, bounds))
                     painter.drawLine(*piece);
                 continue;
             }
-            if (thinnedRun(run, point, thinned)) {
-                painter.drawPolyline(thinned);
+            if (const auto count = thinned_.thinnedRun(t, run, thinned.data())) {
+                painter.drawPolyline(thinned.data(), *count);
                 continue;
             }
             // A point not finite, or far outside the box: the general way.
             mapped.clear();
             for (int j = run.first; j <= run.last; ++j)
-                mapped << point(j);
+                mapped << thinned_.point(t, j);
             paintMappedPath(painter, mapped, bounds);
         }
     }
@@ -254,10 +197,10 @@ void thinForPixels(QPolygonF::const_iterator first, QPolygonF::const_iterator la
     thinned.clear();
     auto start = first;
     while (start != last) {
-        const qint64 column = columnOf(start->x());
+        const qint64 column = pixelColumn(start->x());
         auto end = start + 1;
         auto top = start, low = start;
-        for (; end != last && columnOf(end->x()) == column; ++end) {
+        for (; end != last && pixelColumn(end->x()) == column; ++end) {
             if (end->y() < top->y())
                 top = end;
             if (end->y() > low->y())

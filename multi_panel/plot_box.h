@@ -1,5 +1,6 @@
 #pragma once
 
+#include "multi_panel/thinned_traces.h"
 #include "multi_panel/trace_columns.h"
 #include "multi_panel/trend_plots.h"
 #include "program_tables/trend_chart.h"
@@ -20,8 +21,8 @@ namespace multi_panel {
 // (foreColour) its WindowText.
 //
 // The traces are painted from the columns the box holds (TraceColumns), which a redraw after a
-// poll pass brings up to date by the one new column: a long history is neither rebuilt nor
-// painted more than once a pass.
+// poll pass brings up to date by the one new column, through what the box keeps of them in its
+// pixels (ThinnedTraces): a paint walks the box's pixel columns, not the history.
 class PlotBox : public QFrame {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     void drawTraces(const SupplySlot& slot, qint32 interval);
     // The traces shown; null when the box shows none.
     const TraceColumns* traces() const { return tracesShown_ ? &traces_ : nullptr; }
+    // What the box keeps of them in its pixels, as of its last paint.
+    const ThinnedTraces& thinned() const { return thinned_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +56,7 @@ private:
     program_tables::UserScale scale_{1, 1, 0, 0};
     Picture picture_;
     TraceColumns traces_;
+    ThinnedTraces thinned_{traces_};
     bool tracesShown_ = false;
 };
 

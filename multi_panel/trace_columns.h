@@ -15,9 +15,16 @@ namespace multi_panel {
 // the next: after a poll pass, which makes every column one older and puts a new reading in
 // front, only the new column is computed; an axis, the time window or the interval changed, or
 // a history put in place (a stored log), computes every column again.
+//
+// The history and its fractions sit in a ring: a column keeps its place in it as it grows older
+// (the next place up), so a pass writes one place, and what is kept by place
+// (thinned_traces.h) stays valid behind it.
 class TraceColumns {
 public:
     static constexpr int kTraces = 3; // voltage, current, power
+    // Places in the ring: a power of two, more than a history's columns and the one that left.
+    static constexpr int kRing = 2048;
+    static_assert(kRing > kHistoryLength && (kRing & (kRing - 1)) == 0);
 
     // Consecutive drawn segments, one connected line per trace through the points of columns
     // `first` to `last` (last > first).
@@ -39,9 +46,20 @@ public:
     // (value - minimum) / (maximum - minimum), the power being volts x amperes of the column; all
     // in single precision.
     float x(int column) const { return float(qint64(column) * interval_); }
-    float y(int trace, int column) const {
-        return fractions_[std::size_t(trace)][std::size_t(column)];
+    float y(int trace, int column) const { return fraction(trace, place(column)); }
+
+    // Column j's place in the ring, and the fraction of trace t held there.
+    int place(int column) const { return (newest_ + column) & (kRing - 1); }
+    float fraction(int trace, int place) const {
+        return fractions_[std::size_t(trace)][std::size_t(place)];
     }
+    // Whether every fraction of trace t's history is finite.
+    bool finite(int trace) const { return notFinite_[std::size_t(trace)] == 0; }
+    qint32 interval() const { return interval_; }
+    // Counts the updates that computed every column, and the poll passes taken in since the
+    // first: what a copy kept by place must redo, or add.
+    quint64 recomputations() const { return recomputations_; }
+    quint64 passes() const { return passes_; }
 
     // How many columns the last update computed: none when nothing had changed, one after a
     // poll pass, every one otherwise.
@@ -54,16 +72,26 @@ private:
         bool operator==(const Axes&) const = default;
     };
 
+    using RingRow = std::array<float, kRing>;
+
+    // Whether `ring` holds the first `count` values of `row` as columns 0, 1 ...
+    bool holds(const RingRow& ring, const float* row, int count) const;
+    // Computes column j's fractions and counts those not finite.
     void computeColumn(int j);
+    void findRuns(const SupplySlot& slot);
 
     bool valid_ = false;
     Axes axes_;
     qint32 interval_ = 0;
-    // The history the columns were computed from, as the slot holds it.
-    std::array<std::array<float, kHistoryLength>, 2> samples_{};
-    std::array<std::array<float, kHistoryLength>, kTraces> fractions_{};
+    // The history the columns were computed from (volts, amperes), by place.
+    std::array<RingRow, 2> samples_{};
+    std::array<RingRow, kTraces> fractions_{};
+    int newest_ = 0;                       // column 0's place
+    std::array<int, kTraces> notFinite_{}; // by trace: the history's fractions not finite
     std::vector<Run> runs_;
     int computed_ = 0;
+    quint64 recomputations_ = 0;
+    quint64 passes_ = 0;
 };
 
 } // namespace multi_panel

@@ -67,9 +67,7 @@ StrokeList channelNumberStrokes(int index, const program_tables::UserScale& scal
     const double lefts[2] = {8 * u, 4 * u};
     for (int k = 0; k < 2 && k < digits.size(); ++k) {
         const stroke_glyphs::GlyphCell cell{lefts[k], lefts[k] - 2 * u, 0.8, 0.5, 0.2};
-        const StrokeList glyph =
-            stroke_glyphs::glyphStrokes(digits[k], cell, stroke_glyphs::readoutGlyphs());
-        strokes.insert(strokes.end(), glyph.begin(), glyph.end());
+        stroke_glyphs::appendGlyphStrokes(digits[k], cell, stroke_glyphs::readoutGlyphs(), strokes);
     }
     return strokes;
 }
@@ -95,6 +93,7 @@ QString readoutText(const SupplySlot& slot) {
 
 StrokeList readoutStrokes(const QString& text) {
     StrokeList strokes;
+    strokes.reserve(std::size_t(text.size()) * 5); // no glyph has more
     double x = kReadoutStartX;
     const double h = kGlyphWidth;
     for (const QChar c : text) {
@@ -108,9 +107,7 @@ StrokeList readoutStrokes(const QString& text) {
         } else if ((c >= u'0' && c <= u'9') || c == u'A' || c == u'V') {
             const stroke_glyphs::GlyphCell cell{x, x + h, kGlyphTop, h + kGlyphTop,
                                                 2 * h + kGlyphTop};
-            const StrokeList glyph =
-                stroke_glyphs::glyphStrokes(c, cell, stroke_glyphs::readoutGlyphs());
-            strokes.insert(strokes.end(), glyph.begin(), glyph.end());
+            stroke_glyphs::appendGlyphStrokes(c, cell, stroke_glyphs::readoutGlyphs(), strokes);
             x += kGlyphPitch;
         }
     }

@@ -98,6 +98,9 @@ SegmentWalk printedWalk(int interval, std::int32_t start, std::int32_t end);
 // window from `start` to `end` (its time axis): the overlap rule and the end mark.
 SegmentWalk overlapWalk(int interval, std::int32_t start, std::int32_t end);
 
+// Calls drawn(i) with the index of each segment the walk draws, in walking order.
+template <class Drawn>
+void forEachSegment(const LogValues& log, const SegmentWalk& walk, Drawn&& drawn);
 // The indices of the segments the walk draws, in walking order.
 std::vector<int> walkSegments(const LogValues& log, const SegmentWalk& walk);
 
@@ -111,5 +114,53 @@ std::vector<TraceSegment> chartSegments(const LogValues& log, int interval,
 // The whole chart: the grid, and the traces of `log` when there is one to show (a view chosen
 // and the Data Log page current).
 ChartGeometry chartGeometry(const LogValues* log, int interval, const ChartRanges& ranges);
+
+template <class Drawn>
+void forEachSegment(const LogValues& log, const SegmentWalk& walk, Drawn&& drawn) {
+    const auto& volts = log[0];
+    // Ages in 64 bits: the window's ends may lie anywhere in 32-bit seconds.
+    const std::int64_t step = walk.interval;
+    std::int64_t newestFrom = 0; // the newer sample's age is at least this
+    std::int64_t olderTo = 0;    // the segment's far end (newer or older sample) at most this
+    std::int64_t farEnd = 0;     // 0: the newer sample is tested against olderTo, 1: the older
+    if (walk.window == SegmentWindow::Overlap) {
+        for (int i = 0; i + 1 < kLogSamples; ++i) {
+            if (walk.stopAtEndMark && volts[i] == kLogEnd)
+                break;
+            const std::int64_t newer = step * i;
+            if (step > 0 && newer >= walk.end)
+                break; // every later segment starts older still
+            if (newer < walk.end && newer + step > walk.start && volts[i] >= 0 && volts[i + 1] >= 0)
+                drawn(i);
+            if (walk.lastSegment && i >= *walk.lastSegment)
+                break;
+        }
+        return;
+    }
+    if (walk.window == SegmentWindow::Screen) {
+        newestFrom = std::int64_t(walk.start) - step;
+        olderTo = walk.end;
+    } else {
+        // Nothing can be placed without a time per sample and a window to spread it over.
+        if (step <= 0 || walk.end <= walk.start)
+            return;
+        newestFrom = walk.start % step == 0 ? walk.start : std::int64_t(walk.start) - step;
+        olderTo = walk.end % step == 0 ? walk.end : std::int64_t(walk.end) + step;
+        farEnd = 1;
+    }
+    for (int i = 0; i + 1 < kLogSamples; ++i) {
+        if (walk.stopAtEndMark && volts[i] == kLogEnd)
+            break;
+        const int j = i + 1;
+        const std::int64_t newer = step * i;
+        const std::int64_t far = step * (i + farEnd);
+        if (step > 0 && far > olderTo)
+            break; // every later segment is older still
+        if (far <= olderTo && newer >= newestFrom && volts[i] >= 0 && volts[j] >= 0)
+            drawn(i);
+        if (walk.lastSegment && i >= *walk.lastSegment)
+            break;
+    }
+}
 
 } // namespace program_tables

@@ -95,22 +95,25 @@ const GlyphTable& readoutGlyphs() {
 }
 
 StrokeList glyphStrokes(QChar c, const GlyphCell& cell, const GlyphTable& table) {
+    StrokeList strokes;
+    appendGlyphStrokes(c, cell, table, strokes);
+    return strokes;
+}
+
+void appendGlyphStrokes(QChar c, const GlyphCell& cell, const GlyphTable& table,
+                        StrokeList& strokes) {
     const auto glyph =
         std::find_if(table.begin(), table.end(), [&](const Glyph& g) { return g.character == c; });
     if (glyph == table.end())
-        return {};
-    StrokeList strokes;
-    strokes.reserve(glyph->shapes.size());
+        return;
     for (const GlyphShape& shape : glyph->shapes) {
         if (shape.points.size() < 2)
             continue;
-        Stroke stroke{shape.kind, pointOf(shape.points.front(), cell),
-                      pointOf(shape.points.back(), cell)};
+        Stroke& stroke = strokes.emplace_back(Stroke{
+            shape.kind, pointOf(shape.points.front(), cell), pointOf(shape.points.back(), cell)});
         for (std::size_t i = 1; i + 1 < shape.points.size(); ++i)
             stroke.via.push_back(pointOf(shape.points[i], cell));
-        strokes.push_back(std::move(stroke));
     }
-    return strokes;
 }
 
 } // namespace stroke_glyphs

@@ -61,5 +61,8 @@ const GlyphTable& readoutGlyphs();
 
 // The strokes of a character in a cell; a character the table has no glyph for gives none.
 StrokeList glyphStrokes(QChar c, const GlyphCell& cell, const GlyphTable& table);
+// The same added to the end of `strokes`.
+void appendGlyphStrokes(QChar c, const GlyphCell& cell, const GlyphTable& table,
+                        StrokeList& strokes);
 
 } // namespace stroke_glyphs

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace stroke_glyphs {
 
@@ -113,6 +114,79 @@ TEST(StrokePainter, PathsAndBoxesOfAReversedScaleLightTheirPixels) {
     EXPECT_TRUE(lit(80, 50));
     EXPECT_TRUE(lit(80, 80));
     EXPECT_FALSE(lit(75, 50));
+}
+
+// What the painter draws stroke by stroke, each with a call of its own: the reference for
+// paintStrokes, which hands neighbouring lines and outlines over together.
+void paintOneByOne(QPainter& painter, const StrokeList& strokes, const QPen& pen) {
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const Stroke& s : strokes) {
+        switch (s.kind) {
+        case K::Line:
+            painter.drawLine(s.from, s.to);
+            break;
+        case K::Box:
+            painter.drawRect(QRectF(s.from, s.to).normalized());
+            break;
+        case K::Dot:
+            painter.drawPoint(s.from);
+            break;
+        case K::Path: {
+            QPolygonF path{s.from};
+            for (const QPointF& p : s.via)
+                path << p;
+            path << s.to;
+            painter.drawPolyline(path);
+            break;
+        }
+        }
+    }
+}
+
+TEST(StrokePainter, DrawsEachStrokeAsACallOfItsOwnWouldPixelForPixel) {
+    // A line of every readout character, with dots between, and the front panel's digits,
+    // overlapping where neighbouring cells share an edge.
+    StrokeList strokes;
+    double x = 0.3;
+    for (const QChar c : QStringLiteral("0123456789AV")) {
+        const GlyphCell cell{x, x + 4, 1, 6, 11};
+        for (const auto* table :
+             {&stroke_glyphs::readoutGlyphs(), &stroke_glyphs::frontPanelGlyphs()})
+            for (const Stroke& s : glyphStrokes(c, cell, *table))
+                strokes.push_back(s);
+        strokes.push_back({K::Dot, {x + 4.5, 11}, {x + 4.5, 11}});
+        x += 4;
+    }
+    struct Scale {
+        const char* name;
+        QRectF user;
+    };
+    const Scale scales[] = {{"upright", {0, 0, 50, 12}},
+                            {"both axes reversed", {50, 12, -50, -12}},
+                            {"squeezed", {-0.7, 0.2, 61.3, 12.9}}};
+    for (const Scale& scale : scales) {
+        for (const int pen : {1, 2, 3}) {
+            for (const bool smooth : {false, true}) {
+                SCOPED_TRACE(std::string(scale.name) + ", pen " + std::to_string(pen) +
+                             (smooth ? ", antialiased" : ""));
+                QImage shown(173, 47, QImage::Format_RGB32), expected = shown;
+                for (QImage* image : {&shown, &expected}) {
+                    image->fill(Qt::gray);
+                    QPainter painter(image);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
+                    painter.setTransform(
+                        stroke_glyphs::userScaleTransform(scale.user, QRectF(image->rect())));
+                    const QPen strokePen = stroke_glyphs::strokePen(QColor(20, 200, 90), pen);
+                    if (image == &shown)
+                        stroke_glyphs::paintStrokes(painter, strokes, strokePen);
+                    else
+                        paintOneByOne(painter, strokes, strokePen);
+                }
+                EXPECT_TRUE(shown == expected);
+            }
+        }
+    }
 }
 
 } // namespace
