@@ -23,11 +23,11 @@ bool fail(Error* error, const QString& message) {
 // A transaction that could not begin or end: the tables and the reason, or, when another
 // program took over or replaced the file, the message that says so as it stands.
 bool transactionFailed(Error* error, const QString& serial) {
-    if (error && !error->toldWhole()) {
-        error->message =
+    if (error) {
+        error->message = error->after(
             QStringLiteral("The test record of \"%1\" cannot be stored in the tables \"SNs\" "
-                           "and \"REPORT\": %2")
-                .arg(serial, error->message);
+                           "and \"REPORT\"")
+                .arg(serial));
     }
     return false;
 }

@@ -80,7 +80,7 @@ std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& reques
     const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(request.fullName);
     platform::db::Transaction transaction(db, &error);
     if (!transaction.began())
-        return table_store::transactionFailure(cannot, error);
+        return error.after(cannot);
     if (request.replaceExisting) {
         if (db.hasTable(request.fullName) && !db.dropTable(request.fullName, &error))
             return error.message;
@@ -97,7 +97,7 @@ std::optional<QString> saveGroupLog(Database& db, const GroupSaveRequest& reques
             &error))
         return error.message;
     if (!transaction.commit(&error))
-        return table_store::transactionFailure(cannot, error);
+        return error.after(cannot);
     return std::nullopt;
 }
 

@@ -26,9 +26,10 @@ inline bool moderate(const QPointF& p) {
 
 // Paints a path through points already mapped to device pixels. Stretches between points that
 // are not finite are drawn on their own; a stretch that reaches far outside the box is cut
-// segment by segment, any other is thinned to the box's pixel columns and drawn as one polyline.
-void paintMappedPath(QPainter& painter, const QPolygonF& mapped, const QRectF& bounds) {
-    static QPolygonF thinned; // kept from one call to the next: painting allocates nothing
+// segment by segment, any other is thinned to the box's pixel columns (into `thinned`) and drawn
+// as one polyline.
+void paintMappedPath(QPainter& painter, const QPolygonF& mapped, const QRectF& bounds,
+                     QPolygonF& thinned) {
     qsizetype start = 0;
     bool allModerate = true; // every point of the stretch from start on
     const auto flush = [&](qsizetype end) {
@@ -56,10 +57,9 @@ void paintMappedPath(QPainter& painter, const QPolygonF& mapped, const QRectF& b
     flush(mapped.size());
 }
 
-// Paints a path stroke through the map. The buffer is kept from one call to the next.
-void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
-               const QRectF& bounds) {
-    static QPolygonF mapped;
+// Paints a path stroke through the map, its points mapped into `mapped`.
+void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map, const QRectF& bounds,
+               QPolygonF& mapped, QPolygonF& thinned) {
     mapped.clear();
     const double m11 = map.m11(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
     const auto put = [&](const QPointF& p) {
@@ -69,7 +69,7 @@ void paintPath(QPainter& painter, const Stroke& stroke, const QTransform& map,
     for (const QPointF& p : stroke.via)
         put(p);
     put(stroke.to);
-    paintMappedPath(painter, mapped, bounds);
+    paintMappedPath(painter, mapped, bounds, thinned);
 }
 
 // The margin around the box within which a line of this pen is still painted whole.
@@ -151,7 +151,7 @@ void PlotBox::paintEvent(QPaintEvent*) {
                 break;
             }
             case Stroke::Kind::Path:
-                paintPath(painter, stroke, map, bounds);
+                paintPath(painter, stroke, map, bounds, scratch_.mapped, scratch_.thinned);
                 break;
             }
         }
@@ -166,9 +166,9 @@ void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
     constexpr int kPenPixels = 1;
     const QRectF bounds = penBounds(rect(), kPenPixels);
     thinned_.update({map.m11(), map.dx(), map.m22(), map.dy()});
-    // Kept from one call to the next: painting allocates nothing.
-    static QPolygonF mapped;
-    static std::vector<QPointF> thinned(ThinnedTraces::kMostPoints);
+    std::vector<QPointF>& points = scratch_.points;
+    points.resize(ThinnedTraces::kMostPoints); // once: it keeps its size
+    QPolygonF& mapped = scratch_.mapped;
     for (int t = 0; t < TraceColumns::kTraces; ++t) {
         painter.setPen(stroke_glyphs::strokePen(kColours[t], kPenPixels));
         for (const TraceColumns::Run& run : traces_.runs()) {
@@ -179,15 +179,15 @@ void PlotBox::paintTraces(QPainter& painter, const QTransform& map) {
                     painter.drawLine(*piece);
                 continue;
             }
-            if (const auto count = thinned_.thinnedRun(t, run, thinned.data())) {
-                painter.drawPolyline(thinned.data(), *count);
+            if (const auto count = thinned_.thinnedRun(t, run, points.data())) {
+                painter.drawPolyline(points.data(), *count);
                 continue;
             }
             // A point not finite, or far outside the box: the general way.
             mapped.clear();
             for (int j = run.first; j <= run.last; ++j)
                 mapped << thinned_.point(t, j);
-            paintMappedPath(painter, mapped, bounds);
+            paintMappedPath(painter, mapped, bounds, scratch_.thinned);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 
 #include <optional>
+#include <vector>
 
 namespace multi_panel {
 
@@ -58,6 +59,13 @@ private:
     TraceColumns traces_;
     ThinnedTraces thinned_{traces_};
     bool tracesShown_ = false;
+    // Points on their way to the painter, kept from one paint to the next so that painting
+    // allocates nothing once they have grown.
+    struct Scratch {
+        QPolygonF mapped, thinned;
+        std::vector<QPointF> points;
+    };
+    Scratch scratch_;
 };
 
 // A polyline's points in device pixels (each coordinate within +/- 1e5) thinned for painting: where

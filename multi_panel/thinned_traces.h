@@ -42,8 +42,8 @@ struct PixelMap {
 // history holds a fraction that is not finite is left to the painter's general way.
 class ThinnedTraces {
 public:
-    // Room for the points of any run: four a column at most.
-    static constexpr int kMostPoints = 4 * kHistoryLength;
+    // Room for the points of any run: each point is a column of it, each column at most once.
+    static constexpr int kMostPoints = kHistoryLength;
 
     explicit ThinnedTraces(const TraceColumns& traces) : traces_(traces) {}
 

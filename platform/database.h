@@ -52,6 +52,12 @@ struct Error {
     // says in a whole sentence which file and that the change was not saved: shown as it stands,
     // not after a caller's words.
     bool toldWhole() const { return kind == Kind::FilesReplaced || kind == Kind::FileLost; }
+    // The message of such a write (a transaction that could not begin or end) for what it was to
+    // do ("The table \"P_Run1\" cannot be saved"): that and the reason, or the message as it
+    // stands when it is told whole.
+    QString after(const QString& what) const {
+        return toldWhole() ? message : what + QStringLiteral(": ") + message;
+    }
 };
 
 class Recordset;

@@ -14,12 +14,6 @@ const QString kCatalogueDelete =
 
 } // namespace
 
-QString transactionFailure(const QString& what, const Error& error) {
-    if (error.toldWhole())
-        return error.message;
-    return what + QStringLiteral(": ") + error.message;
-}
-
 std::unique_ptr<platform::db::Recordset> openCatalogueRows(Database& db, const QString& fullName,
                                                            Error* error) {
     return db.openQuery(kCatalogueQuery, {fullName}, error);

@@ -15,11 +15,6 @@
 // begin or end. Names reach the database only as bound values.
 namespace table_store {
 
-// The message of a save or deletion whose transaction could not begin or end: `what` ("The table
-// \"P_Run1\" cannot be saved") and the reason, or, when another program took over or replaced
-// the file, the message that says so as it stands.
-QString transactionFailure(const QString& what, const platform::db::Error& error);
-
 // The fields a save writes into its catalogue row.
 struct CatalogueRow {
     QString TableName;         // the full name, prefix included

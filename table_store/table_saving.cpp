@@ -35,7 +35,7 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
     const QString cannot = QStringLiteral("The table \"%1\" cannot be saved").arg(fullName);
     platform::db::Transaction transaction(db, &error);
     if (!transaction.began())
-        return failed(transactionFailure(cannot, error));
+        return failed(error.after(cannot));
     if (request.replaceExisting) {
         if (db.hasTable(fullName) && !db.dropTable(fullName, &error))
             return failed(error.message);
@@ -70,7 +70,7 @@ SaveOutcome saveTable(Database& db, const SaveRequest& request) {
                            &error))
         return failed(error.message);
     if (!transaction.commit(&error))
-        return failed(transactionFailure(cannot, error));
+        return failed(error.after(cannot));
     return {SaveStatus::Saved, {}, std::move(lost)};
 }
 
@@ -94,11 +94,11 @@ DeleteOutcome deleteTable(Database& db, const QString& fullName) {
     const QString cannot = QStringLiteral("The table \"%1\" cannot be deleted").arg(fullName);
     platform::db::Transaction transaction(db, &error);
     if (!transaction.began())
-        return {DeleteStatus::Failed, transactionFailure(cannot, error)};
+        return {DeleteStatus::Failed, error.after(cannot)};
     if (!db.dropTable(fullName, &error) || !deleteCatalogueRows(db, fullName, &error))
         return {DeleteStatus::Failed, error.message};
     if (!transaction.commit(&error))
-        return {DeleteStatus::Failed, transactionFailure(cannot, error)};
+        return {DeleteStatus::Failed, error.after(cannot)};
     return {DeleteStatus::Deleted, {}};
 }
 
