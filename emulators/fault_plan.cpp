@@ -28,8 +28,8 @@ char oneChar(std::string_view item, std::string_view text) {
 
 bool FaultPlan::empty() const {
     return !silence && !overwrite && !truncateTo && okShift == 0 && trailing.empty() &&
-           !duplicate && lateBy.count() == 0 && stalls.empty() && !gpalFlag && !separator &&
-           !unused;
+           !duplicate && lateBy.count() == 0 && !hold && stalls.empty() && !gpalFlag &&
+           !separator && !unused;
 }
 
 bool FaultPlan::appliesTo(std::string_view word) const {
@@ -74,6 +74,8 @@ FaultPlan parseFaultPlan(std::string_view notation) {
         } else if (key == "late") {
             needValue();
             plan.lateBy = std::chrono::milliseconds(std::max(0, signedNumber(item, value)));
+        } else if (key == "hold") {
+            plan.hold = true;
         } else if (key == "split") {
             needValue();
             plan.stalls = parseStalls(item, value);
@@ -117,6 +119,8 @@ std::string describe(const FaultPlan& plan) {
         add("dup");
     if (plan.lateBy.count() != 0)
         add("late=" + std::to_string(plan.lateBy.count()));
+    if (plan.hold)
+        add("hold");
     if (!plan.stalls.empty())
         add("split=" + describe(plan.stalls));
     if (plan.gpalFlag)

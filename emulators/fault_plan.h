@@ -29,6 +29,7 @@ struct FaultPlan {
     std::string trailing;                // characters sent after the reply
     bool duplicate = false;              // the reply sent twice in a row
     std::chrono::milliseconds lateBy{0}; // added to the answer delay
+    bool hold = false;                   // the reply waits until the bus lets it go
     Stalls stalls;                       // pauses inside the reply as it goes out
     std::optional<char> gpalFlag;        // every GPAL lamp/output flag character
     std::optional<char> separator;       // every separator character of data replies
@@ -42,7 +43,7 @@ struct FaultPlan {
 };
 
 // Parses "late=300,only=GPAL+GETD,times=2"; keys: silence, put=POS:TEXT, truncate=N,
-// okshift=N, extra[=TEXT], dup, late=MS, split=AT/MS[+AT/MS...], flags=C, sep=C, unused=C,
+// okshift=N, extra[=TEXT], dup, late=MS, hold, split=AT/MS[+AT/MS...], flags=C, sep=C, unused=C,
 // only=WORD[+WORD...], after=N, times=N, none. Throws std::invalid_argument naming the bad item.
 FaultPlan parseFaultPlan(std::string_view notation);
 

@@ -137,6 +137,11 @@ void PacedLine::send(Outgoing reply) {
     outbox_.push_back(std::move(t));
 }
 
+void PacedLine::releaseHeldReply() {
+    ++releases_;
+    wake();
+}
+
 Clock::duration PacedLine::completeAfter(const Outgoing& reply, std::size_t index) const {
     const bool paced = pacing_ && characterTime_.count() > 0;
     // On a paced line character k is complete one character time after the one before it.
@@ -163,6 +168,16 @@ Clock::time_point PacedLine::transmit(Clock::time_point now) {
     while (!outbox_.empty()) {
         Transmission& t = outbox_.front();
         std::string& text = t.reply.text;
+        if (t.reply.held && !t.released) {
+            if (heldLetGo_ >= releases_)
+                return kIdle; // until a release wakes the line
+            ++heldLetGo_;
+            t.released = true;
+            t.start = std::max(t.start, now);
+            lineFreeAt_ = std::max(
+                lineFreeAt_,
+                text.empty() ? t.start : t.start + completeAfter(t.reply, text.size() - 1));
+        }
         if (now < t.start)
             return t.start;
         const std::size_t due = dueCount(t, now);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -42,6 +43,9 @@ struct Outgoing {
     // Pauses inside the reply, in the order of their places; a place at or past the end is no
     // pause.
     Stalls stalls;
+    // It waits, and every reply after it, until releaseHeldReply() lets it go; it then starts
+    // no earlier than `earliest`.
+    bool held = false;
 };
 
 // The device side of a serial line on a pseudo-terminal, served by one thread: it cuts what
@@ -79,11 +83,15 @@ public:
 
     // Queues a reply; only from the handler.
     void send(Outgoing reply);
+    // Lets the oldest held reply go. From any thread; a release given before the held reply is
+    // queued is kept for it, so a test may release as soon as it sees the request in the log.
+    void releaseHeldReply();
 
 private:
     struct Transmission {
         Outgoing reply;
         Clock::time_point start; // when the first character may go out
+        bool released = false;   // a held reply has been let go
         std::size_t sent = 0;
         Clock::time_point firstOut;
     };
@@ -114,6 +122,8 @@ private:
     std::atomic<bool> requestPacing_;
     const std::chrono::nanoseconds characterTime_;
     std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> releases_{0}; // releaseHeldReply() calls so far
+    std::uint64_t heldLetGo_ = 0;            // held replies let go (serving thread)
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     FrameHandler handler_;

@@ -99,6 +99,7 @@ void SupplyBus::handleFrame(const std::string& frame, Clock::time_point now) {
     reply.address = *address;
     reply.note = std::move(response.note);
     reply.stalls = std::move(response.stalls);
+    reply.held = response.held;
     line_.send(std::move(reply));
 }
 

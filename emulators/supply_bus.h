@@ -52,6 +52,8 @@ public:
     void setPacing(bool on);
     void setRequestPacing(bool on) { line_.setRequestPacing(on); }
     void setAnswerDelay(std::chrono::microseconds delay);
+    // Lets the oldest reply held by a `hold` fault go (see PacedLine::releaseHeldReply).
+    void releaseHeldReply() { line_.releaseHeldReply(); }
 
     // Stops serving (the destructor does it too); idempotent.
     void stop();

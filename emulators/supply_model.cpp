@@ -77,6 +77,7 @@ Response SupplyModel::respond(std::string_view word, std::string_view parameter,
             response.text = disturbReply(faults_, std::move(*reply));
             response.answered = true;
             response.extraDelay = faults_.lateBy;
+            response.held = faults_.hold;
             response.stalls = faults_.stalls;
         }
         if (faults_.times > 0 && --faults_.times == 0)

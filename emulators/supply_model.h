@@ -21,6 +21,7 @@ struct Response {
     bool answered = false;                   // false: it stays silent
     std::string text;                        // the reply as it goes on the wire
     std::chrono::milliseconds extraDelay{0}; // on top of the bus's answer delay
+    bool held = false;                       // goes out only once the bus lets held replies go
     Stalls stalls;                           // pauses inside the reply as it goes out
     std::string note; // why it is silent or disturbed ("unknown command", "fault: dup")
 };

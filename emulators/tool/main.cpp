@@ -53,6 +53,8 @@ line of output. Runs until SIGINT or SIGTERM.
                            extra[=TEXT] TEXT (default ##) after the reply
                            dup          the reply twice
                            late=MS      the reply MS milliseconds later
+                           hold         the reply (and every one after it) waits for the
+                                        command release
                            split=AT/MS[+AT/MS]  the reply stalls MS milliseconds after AT
                                         characters (bursts of a USB serial adapter)
                            flags=C      every GPAL lamp/output flag is C (":" or "?")
@@ -93,6 +95,7 @@ control FIFO:
   fault AA FAULTS        replace the faults of AA          clear AA   remove them
   set AA SETTINGS        change settings as in --supply    show [AA]  print the state
   pace on|off            wire time, both ways              delay MS   supplies' answer delay
+  release                lets the oldest reply held by the fault hold go
   short                  the terminals of 00 on the current shunt (1 milliohm)
   open                   the terminals of 00 open
   meter FAULTS           replace the meter's faults        meter      print them
@@ -202,6 +205,10 @@ std::string command(Bench& bench, const std::string& line) {
             bench.meter->setPacing(first == "on");
             bench.meter->setRequestPacing(first == "on");
         }
+        return "ok\n";
+    }
+    if (word == "release") {
+        bus.releaseHeldReply();
         return "ok\n";
     }
     if (word == "delay") {

@@ -129,6 +129,7 @@ TEST(FaultNotation, ItemsReadAndWriteBack) {
                                "extra=XY",
                                "dup",
                                "late=250",
+                               "hold,only=GETD,times=1",
                                "split=4/16",
                                "split=4/16+6/20",
                                "flags=:",

@@ -144,6 +144,31 @@ TEST_F(LineFaults, ACountedFaultEndsAfterItsReplies) {
     EXPECT_EQ(replyBeforeSentinel("RUNP000001"), "OK\r");
 }
 
+// A held reply, and the sentinel's behind it, go out only once let go; a release given before
+// the held request is kept for it.
+TEST_F(LineFaults, AHeldReplyWaitsUntilItIsLetGo) {
+    using Direction = emulators::TrafficEntry::Direction;
+    const auto count = [&](Direction direction) {
+        const auto entries = line.traffic();
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const auto& e) { return e.direction == direction; });
+    };
+    line.supply(0).setFaults(parseFaultPlan("hold,only=GMAX,times=1"));
+    client.flush();
+    client.send(std::string("GMAX00\r") + kSentinel + "\r");
+    ASSERT_TRUE(line.waitForFrames(2));
+    // Both requests are in and answered, but the held reply cannot go before it is let go.
+    EXPECT_EQ(count(Direction::Sent), 0);
+    EXPECT_EQ(line.waitingAtPort(), 0);
+    line.bus().releaseHeldReply();
+    EXPECT_EQ(client.collect(20, 2s, RawLine::Clock::now()).text, "400500,OK\r" + kSentinelReply);
+
+    line.bus().releaseHeldReply();
+    line.supply(0).setFaults(parseFaultPlan("hold,times=1"));
+    EXPECT_EQ(replyBeforeSentinel("SESS00"), "OK\r");
+    EXPECT_TRUE(line.supply(0).faults().empty());
+}
+
 TEST_F(LineFaults, NotesInTheLogNameTheFault) {
     line.supply(0).setFaults(parseFaultPlan("late=1,only=GMAX"));
     client.exchange("GMAX00", 10);
