@@ -59,31 +59,46 @@ bool LineState::open() {
     if (!port_.open(path, settings.baud, settings.stopBits, settings.receiveBufferSize))
         return false;
     wakeAt_ = 0; // the port opens reporting every character
-    // A port this line closed itself was watched up to its closing: only a reply's tail then on
-    // its way could still come in, and the quiet time from the closing covers it. What was on
-    // the wire before any other opening is unknown.
-    if (closedAt_ && closedPath_ == path)
+    // A port this line closed itself was watched up to its closing: only the rest of a reply
+    // then on its way could still come in. Its tail, if one was pending, is read before the
+    // next frame; the closing and the reopening may have hidden a pause in it, so its quiet gap
+    // counts from now. Otherwise the quiet time from the closing covers it. What was on the
+    // wire before any other opening is unknown, and nothing of an earlier reply on another
+    // device can arrive here.
+    if (closedAt_ && closedPath_ == path) {
         lastActivity_ = std::max(lastActivity_, *closedAt_);
-    else
+        if (tail_ && !tail_->unbegun)
+            tail_->quietSince = std::max(tail_->quietSince, clock().now());
+    } else {
         markActivity();
+        tail_.reset();
+    }
     return true;
 }
 
 void LineState::close() {
     if (port_.isOpen()) {
+        if (tail_)
+            takeWaiting(); // the tail's characters already at the port are read before they go
         port_.close();
         closedAt_ = steady_clock::now();
         closedPath_ = path;
     }
     wakeAt_ = 0;
-    tail_.reset();
     pendingClose_ = PendingClose::None;
     settleTimer_.stop();
 }
 
-void LineState::replyEnded(std::optional<char> last, int missing) {
-    if (!last || !settings.replyEnd || !port_.isOpen())
-        return; // nothing came: there is no reply to end
+void LineState::replyEnded(std::optional<char> last, int missing, Clock::time_point deadline) {
+    if (!settings.replyEnd || !port_.isOpen())
+        return;
+    if (!last) {
+        // Nothing came yet. Left by its caller before its time-out, the reply may still come,
+        // and the next frame must not take it for its own.
+        if (deadline > clock().now())
+            tail_ = Tail{deadline, clock().now(), std::max(missing, 0)};
+        return;
+    }
     if (*last != *settings.replyEnd)
         expectTail(missing);
     else if (!anythingPending())
@@ -94,7 +109,7 @@ void LineState::expectTail(int missing) {
     // Counted from now, when the caller has its reply, never from the exchange's deadline: the
     // rest may come one burst gap after the awaited characters, and they after the deadline.
     const Clock::time_point now = clock().now();
-    tail_ = Tail{now + SerialLine::kMaxTail + std::max(missing, 0) * characterTime_, now};
+    tail_ = Tail{now + SerialLine::kMaxTail + std::max(missing, 0) * characterTime_, now, {}};
     readTail();
 }
 
@@ -104,16 +119,28 @@ void LineState::readTail() {
     const QByteArray read = port_.read(settings.receiveBufferSize);
     if (read.isEmpty())
         return;
-    if (!read.contains(*settings.replyEnd)) {
-        tail_->quietSince = clock().now();
-        return;
+    const Clock::time_point now = clock().now();
+    const bool begun = tail_->unbegun.has_value();
+    if (begun) {
+        // The first characters of a reply whose caller had left it: the rest is read as any
+        // reply's tail, its limit counted from here.
+        const auto stillMissing = std::max<qsizetype>(*tail_->unbegun - read.size(), 0);
+        tail_->until = now + SerialLine::kMaxTail + stillMissing * characterTime_;
+        tail_->unbegun.reset();
     }
-    tail_.reset();
-    // The reply has ended. Characters behind its end (a second answer) stand as the line's last
-    // activity, and the next exchange waits for the quiet time as after any other reply.
-    if (read.back() == *settings.replyEnd && !anythingPending())
-        markQuiet();
-    if (pendingClose_ != PendingClose::None)
+    const bool ended = read.contains(*settings.replyEnd);
+    if (ended) {
+        tail_.reset();
+        // Characters behind the reply's end (a second answer) stand as the line's last
+        // activity, and the next exchange waits for the quiet time as after any other reply.
+        if (read.back() == *settings.replyEnd && !anythingPending())
+            markQuiet();
+    } else {
+        tail_->quietSince = now;
+    }
+    // A close waiting for the reply looks again: it has ended, or its tail may now end sooner
+    // than the time-out the close was waiting for.
+    if ((ended || begun) && pendingClose_ != PendingClose::None)
         QMetaObject::invokeMethod(
             &context_, [this] { settle(); }, Qt::QueuedConnection);
 }
@@ -124,12 +151,12 @@ std::chrono::nanoseconds LineState::tailLeft() {
     // Characters already in the device that the event loop has not handed on yet (a busy
     // machine) are taken now: the line was not quiet, and they may hold the end.
     takeWaiting();
-    if (!tail_ || !port_.isOpen()) {
-        tail_.reset();
-        return nanoseconds::zero();
-    }
-    const nanoseconds left =
-        std::min(tail_->until, tail_->quietSince + SerialLine::kTailGap) - clock().now();
+    if (!tail_ || !port_.isOpen())
+        return nanoseconds::zero(); // a closed port keeps it for its reopening
+    const Clock::time_point end =
+        tail_->unbegun ? tail_->until
+                       : std::min(tail_->until, tail_->quietSince + SerialLine::kTailGap);
+    const nanoseconds left = end - clock().now();
     if (left <= left.zero()) {
         tail_.reset();
         return nanoseconds::zero();

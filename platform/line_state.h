@@ -45,18 +45,26 @@ public:
     void markQuiet() { lastActivity_ = std::chrono::steady_clock::now() - quietTime_; }
 
     // The caller of an exchange has its reply, or has left it (an abandoned exchange): `last` is
-    // the last character of the reply that came (none: nothing came) and `missing` how many of
-    // the awaited characters did not come. A reply that ended with the line's end character
-    // leaves the line quiet, unless more waits behind it; the rest of one that did not (cut short
-    // by the awaited count, by the time-out or by the abandoning) is read as its tail.
-    void replyEnded(std::optional<char> last, int missing);
+    // the last character of the reply that came (none: nothing came), `missing` how many of the
+    // awaited characters did not come and `deadline` the end of the exchange's time-out. A reply
+    // that ended with the line's end character leaves the line quiet, unless more waits behind
+    // it; the rest of one that did not (cut short by the awaited count, by the time-out or by the
+    // abandoning) is read as its tail. Of a frame whose exchange was left before any of its
+    // reply came, the reply is still awaited until the deadline: the line holds the next frame
+    // for it, and its first character starts its tail.
+    void replyEnded(std::optional<char> last, int missing, Clock::time_point deadline);
     // How long the next frame must still wait for a pending tail; zero or less when none is
     // pending. A tail is read and discarded as it comes until the reply's end character
     // (settings.replyEnd) has come, the line has been quiet for SerialLine::kTailGap, or the
-    // tail's limit has passed: SerialLine::kMaxTail after the caller had its reply, plus the wire
-    // time of the awaited characters that had not come. Both on the platform clock. A tail that
-    // ends by its time leaves what may still follow to the quiet-line check.
+    // tail's limit has passed: SerialLine::kMaxTail after the caller had its reply (or after the
+    // first character of a reply whose caller had left it), plus the wire time of the awaited
+    // characters that had not come. A reply of which nothing has come yet holds the line until
+    // its exchange's deadline. All on the platform clock. A tail that ends by its time leaves
+    // what may still follow to the quiet-line check. A closed port keeps a pending tail for a
+    // reopening of the same device, which reads the rest first (see open()).
     std::chrono::nanoseconds tailLeft();
+    // A reply whose caller has left it, or its tail, is still to end.
+    bool replyOutstanding() const { return tail_.has_value(); }
     // After an exchange whose caller has its reply: closes the port from the event loop as soon
     // as no tail is pending, unless an exchange holds or awaits the line by then (it uses the
     // open port itself).
@@ -145,6 +153,9 @@ private:
     struct Tail {
         Clock::time_point until;
         Clock::time_point quietSince;
+        // Of a reply of which nothing has come yet: the awaited characters. It holds the line
+        // until `until`, its exchange's deadline, unless a character comes first.
+        std::optional<int> unbegun;
     };
     std::optional<Tail> tail_;
     enum class PendingClose { None, AfterReply, WhenSettled };

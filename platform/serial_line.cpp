@@ -63,6 +63,7 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
             co_return QByteArray();
     }
 
+    bool written = false; // the frame went out: a reply to it may come
     if (state->open()) {
         // The rest of the previous reply first: the line reads it up to its end character.
         for (auto left = state->tailLeft(); left > left.zero(); left = state->tailLeft()) {
@@ -86,7 +87,7 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
         }
         // The reply wakes the wait once, when it is complete, not once per character.
         state->wakeAt(awaitedCount);
-        state->write(frame);
+        written = state->write(frame);
     }
     // However the wait ends, the line reports every character again afterwards (a tail, a late
     // reply), so that the quiet time is measured from the last one.
@@ -112,9 +113,11 @@ QCoro::Task<QByteArray> runExchange(std::shared_ptr<LineState> state, QByteArray
     // characters), by the time-out or by the abandoning of the exchange (a window closing while
     // the reply arrives), is still on its way, in bursts on a USB adapter: the line reads and
     // discards it up to its end character before the next frame goes out (the closing ENDS
-    // too), while the caller has its reply now.
+    // too), while the caller has its reply now. So is the reply to a frame whose exchange was
+    // abandoned before any of it came, until the time-out it would have had.
     const auto endReply = [&] {
-        state->replyEnded(lastTaken, awaitedCount - static_cast<int>(reply.size()));
+        state->replyEnded(lastTaken, awaitedCount - static_cast<int>(reply.size()),
+                          written ? deadline : clock().now());
     };
     for (int read = 0;; ++read) {
         while (state->waitingCount() < awaitedCount) {
@@ -258,6 +261,10 @@ QCoro::Task<QByteArray> SerialLine::exchange(QByteArray frame, int awaitedCount,
 
 QCoro::Task<bool> SerialLine::waitUntilFree(std::chrono::milliseconds timeout) {
     return runWaitUntilFree(d->state, timeout);
+}
+
+bool SerialLine::replyOutstanding() const {
+    return d->state->replyOutstanding();
 }
 
 void SerialLine::closeWhenSettled() {

@@ -38,13 +38,16 @@ public:
     ~SerialLine() override;
 
     // The device the line opens; set by COM number (false and a message for a number outside
-    // 1-16) or directly by path. Changing it closes an open port.
+    // 1-16) or directly by path. Changing it closes an open port; nothing of a reply on the old
+    // device is awaited on the new one.
     bool setComNumber(int comNumber, QString* error = nullptr);
     void setDevicePath(const QString& path);
     QString devicePath() const;
 
     // Plain port operations. open() returns false (and leaves the line closed) when the device
-    // cannot be opened; it never throws.
+    // cannot be opened; it never throws. close() is done at once; the rest of a reply still on
+    // its way is then read before the first frame of a reopening of the same device, as if the
+    // port had stayed open (another device opens free of it).
     bool open();
     void close();
     bool isOpen() const;
@@ -70,7 +73,11 @@ public:
     // whatever arrived. The end character never ends the wait early. A reply that came without
     // its end character leaves its tail to be read before the next frame, whether the awaited
     // count, the time-out or the abandoning cut it; the caller has its reply at once, only the
-    // next write waits. A port that cannot be opened yields an empty reply after the time-out.
+    // next write waits. An exchange abandoned after its frame went out and before any of its
+    // reply came leaves that reply awaited until its time-out: the next frame goes out (and a
+    // close when settled is done) once the reply has ended as a tail does, or the time-out has
+    // passed with nothing come. A port that cannot be opened yields an empty reply after the
+    // time-out.
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
                                      std::chrono::milliseconds timeout, ExchangeOptions options);
     QCoro::Task<QByteArray> exchange(QByteArray frame, int awaitedCount,
@@ -100,6 +107,9 @@ public:
     std::chrono::steady_clock::duration quietLeft() const;
     // Waits until no exchange is in progress, or the time-out passes; true when the line is free.
     QCoro::Task<bool> waitUntilFree(std::chrono::milliseconds timeout);
+    // A reply whose caller has already left it (the rest of a reply cut short, or the reply to
+    // an abandoned exchange's frame) is still to end before the next frame goes out.
+    bool replyOutstanding() const;
 
     // For a window that closes while an exchange of it may still wait for its reply: closes the
     // port once no exchange holds or awaits the line and no reply's tail is still coming (at

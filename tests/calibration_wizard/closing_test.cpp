@@ -41,12 +41,15 @@ QCoro::Task<> exchangeThenSend(FrmMain& frm, AfterTheWait& after) {
     co_await frm.SupplyExchange(Request::sess(), CallSite::CalStartSess);
 }
 
-// A reply that arrives as the window closes: the EEPROM table's first 100 characters come in a
-// burst, the rest 200 ms (real time) later, long after the waiting exchange has seen the close.
-// The ENDS goes out only after the rest, up to its CR: the supply has sent the whole reply
-// before it takes the ENDS frame. The platform clock stands still meanwhile, so no time-out or
-// tail time passes by itself, however late a busy machine delivers the rest.
+// The reply to the EEPROM table read when the window closes. Either it arrives as the window
+// closes (its first 100 characters come in a burst, the rest 200 ms of real time later, long
+// after the waiting exchange has seen the close), or none of it has come when the window closes
+// and it is let go only once the waiting exchange has ended. The ENDS goes out only after that
+// reply, up to its CR: the supply has sent the whole reply before it takes the ENDS frame. The
+// platform clock stands still meanwhile, so no time-out or tail time passes by itself, however
+// late a busy machine delivers the reply.
 constexpr const char* kReplyArrives = "split=100/200,only=GEEP";
+constexpr const char* kReplyLate = "hold,only=GEEP,times=1";
 
 TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
     const struct {
@@ -55,7 +58,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         const char* supplyFaults = "silence,only=GEEP";
     } cases[] = {{"idle", nullptr},
                  {"a 10 min Delay waits", delayThenSend},
-                 {"an exchange waits", exchangeThenSend},
+                 {"an exchange waits for a late reply", exchangeThenSend, kReplyLate},
                  {"a reply arrives", exchangeThenSend, kReplyArrives}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,15 +67,15 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
         FrmMain& frm = run.frm();
         frm.state.RunFailed = false; // as inside a wizard step
         const bool replyArrives = c.supplyFaults == kReplyArrives;
+        const bool replyLate = c.supplyFaults == kReplyLate;
         run.bus().bus().setPacing(!replyArrives);
         run.bus().supply(0).setFaults(emulators::parseFaultPlan(c.supplyFaults));
         run.bus().clearTraffic();
 
         AfterTheWait after;
-        // The silent GEEP is still waiting when the window closes.
         run.slowExchanges(20);
         std::optional<test_support::PhasedClock> standing;
-        if (replyArrives)
+        if (replyArrives || replyLate)
             standing.emplace();
         std::optional<QCoro::Task<>> waiting;
         if (c.procedure) {
@@ -85,6 +88,15 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             }
         }
         run.window().widget.close();
+        if (replyLate) {
+            // The read has ended empty, and the ENDS waits for the reply it awaited: nothing
+            // more goes out until the supply sends it.
+            ASSERT_TRUE(waitUntil([&] { return frm.Comm1().line().replyOutstanding(); }));
+            ASSERT_TRUE(run.settled());
+            EXPECT_EQ(run.frames(), std::vector<std::string>{"GEEP00"});
+            EXPECT_TRUE(run.programEnds().empty());
+            run.bus().bus().releaseHeldReply();
+        }
         // The program ends, and a waiting procedure resumes, long before its wait would be over.
         ASSERT_TRUE(waitUntil([&] { return !run.programEnds().empty(); }));
         EXPECT_EQ(run.programEnds(), std::vector<int>{0});
@@ -106,7 +118,7 @@ TEST(Closing, SendsOneEndsAndNothingAfterItAlsoWhileProceduresWait) {
             frames.erase(frames.begin());
         }
         EXPECT_EQ(frames, std::vector<std::string>{"ENDS00"});
-        if (replyArrives) {
+        if (replyArrives || replyLate) {
             EXPECT_TRUE(
                 test_support::takenAfterTheReply(run.bus().traffic(), "GEEP00\r", "ENDS00\r"));
         }

@@ -479,6 +479,125 @@ TEST_F(HeldTail, ClosingWhenSettledWaitsForTheReplyThatWasArriving) {
     EXPECT_FALSE(line.isOpen()) << "a quiet line closes at once";
 }
 
+// A window that closes before its exchange's reply has begun: the exchange ends empty at once,
+// and the reply it awaited holds the next frame, and a close when settled, until it has ended as
+// any reply's tail does (its end character; the line quiet for the tail's gap after characters
+// came; the tail's limit, counted from its first character), or, when none of it comes, until
+// the exchange's own time-out has passed.
+TEST_F(HeldTail, AnAbandonedExchangesReplyHoldsTheLineUntilItEnds) {
+    struct Case {
+        const char* name;
+        bool closeWhenSettled;
+        std::vector<QByteArray> comes;    // after the abandoning, each 10 ms after the one before
+        std::chrono::milliseconds heldAt; // from the last of them (or the abandoning)
+        std::chrono::milliseconds goesAt;
+    };
+    const Case cases[] = {
+        {"the reply comes whole", false, {"1234567\r"}, 0ms, 0ms},
+        {"the reply comes in bursts", true, {"123", "4567\r"}, 0ms, 0ms},
+        {"the reply stops short", false, {"123"}, SerialLine::kTailGap - 1ms, SerialLine::kTailGap},
+        {"nothing comes", false, {}, 299ms, 300ms},
+        {"nothing comes, closed when settled", true, {}, 299ms, 300ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closing = false;
+        const SerialLine::ExchangeOptions options{false, [&] { return closing; }};
+        auto read = line.exchange("READ\r", 8, 300ms, options);
+        expectFrame("READ\r");
+        closing = true;
+        EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+        EXPECT_TRUE(line.replyOutstanding());
+        std::optional<QCoro::Task<>> closed;
+        std::optional<QCoro::Task<QByteArray>> next;
+        if (c.closeWhenSettled) {
+            line.closeWhenSettled();
+            closed = line.waitUntilClosed();
+        } else {
+            next = line.exchange("NEXT\r", 3, 1s);
+        }
+        const auto held = [&] { return c.closeWhenSettled ? line.isOpen() : pty.unread() == 0; };
+        for (const QByteArray& part : c.comes) {
+            letTheLineLookAgain();
+            EXPECT_TRUE(held()) << "before " << part.toStdString();
+            clock.advance(10ms);
+            ASSERT_TRUE(pty.deliver(part));
+            ASSERT_TRUE(waitUntil([&] { return pty.waitingAtLine() == 0; }));
+        }
+        if (c.heldAt > 0ms) {
+            clock.advance(c.heldAt);
+            letTheLineLookAgain();
+            EXPECT_TRUE(held());
+        }
+        clock.advance(c.goesAt - c.heldAt);
+        if (closed) {
+            runTask(std::move(*closed));
+            EXPECT_FALSE(line.isOpen());
+            continue;
+        }
+        expectFrame("NEXT\r");
+        ASSERT_TRUE(pty.send("OK\r"));
+        EXPECT_EQ(runTask(std::move(*next)), "OK\r");
+        EXPECT_FALSE(line.replyOutstanding());
+    }
+}
+
+// The rest of a reply read short is read before the first frame of a port reopened on the same
+// device, however it was closed: it comes one burst gap of a USB adapter later (16 or 20 ms),
+// on a supply's line (ended by CR) and on a meter's (ended by LF). Reopened on another device,
+// the port sends at once: nothing of that reply can come there.
+TEST(ReopenedPort, ReadsTheRestOfAReplyOfTheSameDeviceBeforeItsFirstFrame) {
+    struct Case {
+        const char* name;
+        LineSettings settings;
+        QByteArray frame;
+        int awaited;
+        QByteArray first, rest;
+        std::chrono::milliseconds restAfter;
+        bool otherDevice;
+    };
+    const LineSettings supply{.replyEnd = '\r'};
+    const LineSettings meter{.stopBits = 2, .replyEnd = '\n'};
+    const Case cases[] = {
+        {"supply, the rest 16 ms later", supply, "GMAX00\r", 9, "2001000OK", "\r", 16ms, false},
+        {"supply, the rest 20 ms later", supply, "GOVP00\r", 4, "410,", "OK\r", 20ms, false},
+        {"meter, the rest 20 ms later", meter, ":READ?\n", 14, "+1.23000000E+0", "1\r\n", 20ms,
+         false},
+        {"supply, reopened on another device", supply, "GMAX00\r", 9, "2001000OK", "", 0ms, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::StoppedClock clock;
+        PtyPair pty;
+        PtyPair other;
+        ASSERT_TRUE(pty.isValid() && other.isValid());
+        SerialLine line(c.settings);
+        line.setDevicePath(pty.slavePath());
+        auto first = line.exchange(c.frame, c.awaited, 1s);
+        ASSERT_TRUE(waitUntil([&] { return pty.unread() >= c.frame.size(); }));
+        EXPECT_EQ(pty.receive(int(c.frame.size()), 0ms), c.frame);
+        ASSERT_TRUE(pty.deliver(c.first));
+        EXPECT_EQ(runTask(std::move(first)), c.first);
+
+        line.close();
+        PtyPair& next = c.otherDevice ? other : pty;
+        if (c.otherDevice)
+            line.setDevicePath(other.slavePath());
+        auto second = line.exchange("SECOND\r", 3, 1s);
+        if (!c.otherDevice) {
+            const int looked = clock.looks();
+            ASSERT_TRUE(waitUntil([&] { return clock.looks() > looked + 2; }));
+            EXPECT_EQ(pty.unread(), 0) << "written before the rest came";
+            clock.advance(c.restAfter);
+            ASSERT_TRUE(pty.send(c.rest));
+        }
+        ASSERT_TRUE(waitUntil([&] { return next.unread() >= 7; }));
+        EXPECT_EQ(next.receive(7, 0ms), "SECOND\r");
+        ASSERT_TRUE(next.send("OK\r"));
+        EXPECT_EQ(runTask(std::move(second)), "OK\r");
+    }
+}
+
 // A reply that never brings its end character: the line reads and drops what comes and holds
 // the next frame while the line is not quiet, each character coming within the tail's gap of
 // the one before, but at most until the tail's limit: kMaxTail after the caller had its reply,

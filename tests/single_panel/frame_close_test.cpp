@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -36,7 +37,9 @@ protected:
     // the frame's close box as soon as that frame has reached the supply (on a busy machine the
     // close may land in a later exchange). Returns the frames the supply received once the
     // program has ended.
-    QStringList closeDuring(const QString& word, const std::string& fault) {
+    // `afterClose` runs once the close box has been pressed.
+    QStringList closeDuring(const QString& word, const std::string& fault,
+                            const std::function<void()>& afterClose = {}) {
         TearDown();
         endedWith.reset();
         panel = nullptr;
@@ -54,6 +57,8 @@ protected:
             return {};
         // The close box: the window system asks the frame to close.
         frame->windowHandle()->close();
+        if (afterClose)
+            afterClose();
         const bool ended = test_support::waitUntil([&] { return endedWith.has_value(); }, 10s);
         EXPECT_TRUE(ended) << frames().join(' ').toStdString();
         if (!ended)
@@ -93,12 +98,15 @@ INSTANTIATE_TEST_SUITE_P(ClosingTheFrame, FrameCloseAfterSess,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Closed while GOVP waits for its reply, before SESS: no ENDS. The exchange's time-out stands
-// still, so SESS cannot go out and be acknowledged before the close, however slow the machine.
+// still, so SESS cannot go out and be acknowledged before the close, however slow the machine;
+// once the close is asked for, the time-out passes, and with it the wait for GOVP's reply that
+// the closing port holds the line for.
 TEST_F(FrameClose, BeforeSessSendsNoEnds) {
     platform::ManualClock manual;
     platform::setClock(&manual);
     const platform::ScopeExit restore([] { platform::setClock(nullptr); });
-    const QStringList sent = closeDuring(QStringLiteral("GOVP"), "silence");
+    const QStringList sent =
+        closeDuring(QStringLiteral("GOVP"), "silence", [&] { manual.advance(1h); });
     EXPECT_EQ(sent, QStringList({"GMAX00", "GOVP00"}));
 }
 

@@ -213,12 +213,15 @@ TEST_F(PanelTest, ClosingClearsThePendingActionsAndTheReadingsAndSendsNothingAft
 
 TEST_F(PanelTest, ProcedureOfAnEarlierOpeningTouchesNothingAfterTheReopening) {
     start({"00:40V/5A"});
-    line->supply(0).setFaults(emulators::parseFaultPlan("silence,only=GETP"));
-    // Open, and close while the set-up waits for the program read.
+    line->supply(0).setFaults(emulators::parseFaultPlan("hold,only=GETP,times=1"));
+    // Open, and close while the set-up waits for the program read; its reply comes once the
+    // read has ended, and the unload's ENDS after it.
     auto opening = frame->MnuSC_S_Click();
     ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains("GETP00"); }));
-    test_support::runTask(frame->singlePanel()->unload());
-    line->supply(0).clearFaults();
+    auto unload = frame->singlePanel()->unload();
+    ASSERT_TRUE(test_support::waitUntil([&] { return panel->Comm1().replyOutstanding(); }));
+    line->bus().releaseHeldReply();
+    test_support::runTask(std::move(unload));
     const int closedAt = int(frames().size());
     openSingle();
     EXPECT_EQ(frames().mid(closedAt), kConnect00)

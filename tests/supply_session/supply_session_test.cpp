@@ -110,8 +110,6 @@ TEST_F(SessionTest, TheOpeningDecidesWhatGoesOut) {
 }
 
 TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
-    start({"00:40V/5A"});
-    bus->supply(0).setFaults(emulators::parseFaultPlan("silence,only=GETP"));
     struct Case {
         const char* name;
         void (*stop)(Opening&);
@@ -120,9 +118,10 @@ TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
                           {"closed", [](Opening& o) { o.closed = true; }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A line of its own: the silent read's reply stays awaited on it until its time-out.
         opening = std::make_shared<Opening>();
-        session->setOpening(opening);
-        bus->clearTraffic();
+        start({"00:40V/5A"});
+        bus->supply(0).setFaults(emulators::parseFaultPlan("silence,only=GETP"));
         // The read's 1.4 s never pass: only the opening's stop can end it.
         StoppedClock stopped;
         auto read = session->exchange(0, Request::getp(), CallSite::ReadProgram);
@@ -134,12 +133,13 @@ TEST_F(SessionTest, AnExchangeWaitingWhenItsOpeningStopsEndsEmptyAtOnce) {
     }
 }
 
-// A window that closes while a reply arrives: the exchange waiting for it ends empty, and the
-// ENDS of the closing goes out only once the rest of that reply has come, up to its CR, so it
-// gets its own "OK". The reply stalls part-way for 200 ms of real time, well beyond the time
-// the waiting exchange takes to see the closing; the platform clock stands still, so neither a
-// time-out nor the tail's times pass by themselves.
-TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
+// A window that closes while a reply is on its way: the exchange waiting for it ends empty, and
+// the ENDS of the closing goes out only once that reply has come, up to its CR, so it gets its
+// own "OK". Either the reply stalls part-way for 200 ms of real time, well beyond the time the
+// waiting exchange takes to see the closing, or none of it has come when the exchange has ended
+// and it is let go only then. The platform clock stands still, so neither a time-out nor the
+// tail's times pass by themselves: the ENDS waits for the reply however late it comes.
+TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyStillOnItsWay) {
     struct Case {
         const char* name;
         bool closeAfter;
@@ -147,12 +147,20 @@ TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
         protocol::Result<Request> request;
         CallSite closing;
         bool paced;
+        const char* fault;
     };
     const Case cases[] = {
-        {"single-supply panel, program read at 9600 baud", true, CallSite::ReadProgram,
-         Request::getp(), CallSite::EndSessionEnds, true},
-        {"recalibration program, EEPROM table read in bursts", false, CallSite::CalDumpGeep,
-         Request::geepDump(), CallSite::CalEnds, false},
+        {"single-supply panel, program read at 9600 baud, arriving", true, CallSite::ReadProgram,
+         Request::getp(), CallSite::EndSessionEnds, true, "split=100/200,times=1"},
+        {"recalibration program, EEPROM table read in bursts, arriving", false,
+         CallSite::CalDumpGeep, Request::geepDump(), CallSite::CalEnds, false,
+         "split=100/200,times=1"},
+        {"single-supply panel, program read not begun", true, CallSite::ReadProgram,
+         Request::getp(), CallSite::EndSessionEnds, true, "hold,times=1"},
+        {"single-supply panel, poll not begun", true, CallSite::PollGetd, Request::getd(),
+         CallSite::EndSessionEnds, true, "hold,times=1"},
+        {"recalibration program, EEPROM table read not begun", false, CallSite::CalDumpGeep,
+         Request::geepDump(), CallSite::CalEnds, true, "hold,times=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,19 +171,56 @@ TEST_F(SessionTest, TheEndsOfAClosingWindowWaitsForTheReplyThatWasArriving) {
         start({"00:40V/5A"}, options);
         ASSERT_TRUE(c.request);
         bus->bus().setPacing(c.paced);
-        bus->supply(0).setFaults(emulators::parseFaultPlan("split=100/200,times=1"));
+        bus->supply(0).setFaults(emulators::parseFaultPlan(c.fault));
+        const bool held = std::string_view(c.fault).starts_with("hold");
         StoppedClock clock;
         auto read = session->exchange(0, *c.request, c.site);
-        ASSERT_TRUE(waitUntil([&] { return bus->waitingAtPort() > 0; })) << "the reply arrives";
+        if (held)
+            ASSERT_TRUE(waitUntil([&] { return frames().size() == 1; }));
+        else
+            ASSERT_TRUE(waitUntil([&] { return bus->waitingAtPort() > 0; })) << "it arrives";
         opening->unloading = true;
         auto ends = session->exchange(0, Request::ends(), c.closing);
         EXPECT_TRUE(runTask(std::move(read)).isEmpty());
+        if (held) {
+            // The line holds the ENDS for the reply awaited, which has not come: nothing more
+            // has gone out, until the reply is let go.
+            EXPECT_TRUE(session->line().replyOutstanding());
+            ASSERT_TRUE(bus->receiveEverythingWritten());
+            EXPECT_EQ(frames().size(), 1);
+            EXPECT_FALSE(ends.isReady());
+            bus->bus().releaseHeldReply();
+        }
         EXPECT_EQ(runTask(std::move(ends)).toStdString(), "OK\r");
         // The supply had sent the whole reply before it took the ENDS frame.
         ASSERT_TRUE(bus->waitForTraffic([](const auto& entries) { return entries.size() >= 4; }));
         EXPECT_TRUE(test_support::takenAfterTheReply(
             bus->traffic(), frames().front().toStdString() + "\r", "ENDS00\r"));
     }
+}
+
+// A window that closes with no reply awaited: its ENDS goes out at once, on a clock that stands
+// still, so nothing held it back for any time at all. The window's exchange that waited for its
+// turn was abandoned before its frame went out, and holds nothing; the one before it, of an
+// earlier opening, had its reply whole.
+TEST_F(SessionTest, AClosingWithNoReplyAwaitedSendsItsEndsWithoutWaiting) {
+    SessionOptions options;
+    options.closingSites = {CallSite::EndSessionEnds};
+    start({"00:40V/5A"}, options);
+    StoppedClock clock;
+    bus->supply(0).setFaults(emulators::parseFaultPlan("hold,times=1"));
+    auto earlier = session->exchange(0, Request::getd(), CallSite::PollGetd);
+    ASSERT_TRUE(waitUntil([&] { return frames().size() == 1; }));
+    opening = std::make_shared<Opening>();
+    session->setOpening(opening);
+    auto queued = session->exchange(0, Request::getd(), CallSite::PollGetd);
+    opening->unloading = true;
+    EXPECT_TRUE(runTask(std::move(queued)).isEmpty());
+    bus->bus().releaseHeldReply();
+    EXPECT_EQ(runTask(std::move(earlier)).left(4), "0000");
+    EXPECT_FALSE(session->line().replyOutstanding());
+    EXPECT_EQ(runTask(session->exchange(0, Request::ends(), CallSite::EndSessionEnds)), "OK\r");
+    EXPECT_EQ(frames(), QStringList({"GETD00", "ENDS00"}));
 }
 
 TEST_F(SessionTest, ExchangesOfSeveralCallersTakeTheLineInTurn) {
