@@ -97,9 +97,10 @@ public:
             platform::PdfPrintout{r_.frm_.settings.printoutFolder, reportPrintoutName(serial)});
     }
     QCoro::Task<bool> letEventsRun() override {
-        const supply_session::OpeningToken opening = r_.frm_.opening();
+        // The run's opening as it is after the pause: a supply-port choice meanwhile goes on
+        // under a new one, and a report is no procedure of the supply it ends.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_return opening->live();
+        co_return r_.frm_.live();
     }
 
 private:

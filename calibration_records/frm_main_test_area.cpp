@@ -116,8 +116,17 @@ QCoro::Task<> FrmMainTestArea::CmbSpots_Click() {
     const FrmMain::ProcedureUnderWay identification(frm_, FrmMain::SupplyProcedure::Brief);
     const supply_session::OpeningToken opening = frm_.opening();
     co_await frm_.IdentifySupply(2);
-    if (!opening->live())
+    if (!opening->live()) {
+        // A newer supply-port choice took over: the labels and charts follow its identification.
+        if (frm_.live())
+            frm_.leaveSpotLabelsToPortChoice();
         co_return;
+    }
+    ShowSpotLabelsAndCharts();
+}
+
+void FrmMainTestArea::ShowSpotLabelsAndCharts() {
+    attachViews();
     const auto& state = frm_.state;
     if (TestAreaView* v = frm_.testAreaView()) {
         const int spots = frm_.view()->spotCount();

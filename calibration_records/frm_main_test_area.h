@@ -40,6 +40,7 @@ public:
     // Called by FrmMain.
     void setUpTestGrids() override;
     QCoro::Task<> CmbSpots_Click() override;
+    void ShowSpotLabelsAndCharts() override;
     void FillVoltageSpots() override;
     void FillCurrentSpots() override;
     void ArrangeTestPanels() override;

@@ -13,6 +13,7 @@ class NoTestArea : public TestAreaCalls {
 public:
     void setUpTestGrids() override {}
     QCoro::Task<> CmbSpots_Click() override { co_return; }
+    void ShowSpotLabelsAndCharts() override {}
     void FillVoltageSpots() override {}
     void FillCurrentSpots() override {}
     void ArrangeTestPanels() override {}

@@ -123,6 +123,11 @@ public:
     // set or the window closes.
     QCoro::Task<> Delay(float seconds);
     static QString FutComma(QString text);
+    // A supply-port choice first ends every brief procedure under way (an older port choice,
+    // REFRESH's or the spot list's identification, Fulfill's or CmdReadSN's serial-number read):
+    // they send no frame more, show and store nothing more and leave the busy pointer to the
+    // newest read, and the exchange one of them has on the line ends empty at its next look.
+    // The choice's own read and identification then have the supply to themselves.
     QCoro::Task<> CmbCommPort_Click();
     QCoro::Task<> CmbEqPort_Click();
 
@@ -134,8 +139,9 @@ public:
     // step), REFRESH, the editor's transfers, the grids' Setting double clicks, CmdReadSN and the
     // spot list do nothing, so that no second procedure's frames go out between the first one's.
     // The port lists are disabled, and a port choice does nothing, under a step or an editor
-    // transfer only: a newer port choice takes over a brief procedure. CekEEP is disabled under a
-    // step or a brief procedure, the editor's buttons and the spot list under any.
+    // transfer only: a newer supply-port choice ends every brief procedure under way (see
+    // CmbCommPort_Click). CekEEP is disabled under a step or a brief procedure, the editor's
+    // buttons and the spot list under any.
     enum class SupplyProcedure { Step, EditorTransfer, Brief };
     class ProcedureUnderWay {
     public:
@@ -219,6 +225,9 @@ public:
     // The test area and records (calibration_records), by their names.
     void setUpTestGrids();
     QCoro::Task<> CmbSpots_Click();
+    // The spot list's identification was ended by a newer supply-port choice: the newest one
+    // shows the spot labels and charts once its identification has ended.
+    void leaveSpotLabelsToPortChoice() { spotLabelsOwed_ = true; }
     void FillVoltageSpots();
     void FillCurrentSpots();
     void ArrangeTestPanels();
@@ -276,6 +285,9 @@ private:
     bool openDatabase(QString* error);
     // Waits until no exchange uses the line; false when the window closes meanwhile.
     QCoro::Task<bool> lineTurn(platform::SerialLine& line);
+    // Ends every procedure of the current opening: the run goes on under a new one, which the
+    // supply session's exchanges belong to from now on.
+    void endBriefProcedures();
     // The port lists, the editor's buttons and CekEEP as the procedures under way allow.
     void updateProcedureControls();
     void showCurrentLimits();
@@ -298,7 +310,8 @@ private:
     std::function<void(int)> endProgram_;
     std::function<void(float)> pauseObserver_;
     bool unloadStarted_ = false;
-    int portChoice_ = 0; // each supply-port choice gets the next number
+    int portChoice_ = 0;          // each supply-port choice gets the next number
+    bool spotLabelsOwed_ = false; // see leaveSpotLabelsToPortChoice()
     // ProcedureUnderWay held, by SupplyProcedure (a write holds its re-read, a step its walk).
     std::array<int, 3> underWay_{};
 

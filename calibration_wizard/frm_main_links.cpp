@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace calibration_wizard {
 
@@ -89,13 +90,15 @@ QCoro::Task<bool> FrmMain::lineTurn(platform::SerialLine& line) {
 QCoro::Task<> FrmMain::CmbCommPort_Click() {
     // The lists are disabled while a step or an editor transfer has the supply; leaving stored-test
     // browsing meanwhile reconnects nothing.
-    if (stepUnderWay() || editorTransferUnderWay())
+    if (!live() || stepUnderWay() || editorTransferUnderWay())
         co_return;
+    // The supply on the chosen port is the one that counts from now on: a read or an
+    // identification still under way, perhaps of another supply, must not finish in its place.
+    if (underWay(SupplyProcedure::Brief))
+        endBriefProcedures();
     const ProcedureUnderWay brief(*this, SupplyProcedure::Brief);
     const supply_session::OpeningToken opening = opening_;
-    const int choice = ++portChoice_;
-    // A newer choice takes over: this one stops at its next wait.
-    const auto current = [&] { return opening->live() && choice == portChoice_; };
+    ++portChoice_;
     FrmMainView* v = view();
     if (!v)
         co_return;
@@ -103,25 +106,37 @@ QCoro::Task<> FrmMain::CmbCommPort_Click() {
     if (v->eqPortIndex() == entry) {
         v->selectEqPort(entry + 1 < kPortEntries ? entry + 1 : 0);
         co_await CmbEqPort_Click();
-        if (!current())
+        if (!opening->live())
             co_return;
     }
     platform::SerialLine& line = links_.supply.line();
-    if (!co_await lineTurn(line) || !current())
+    if (!co_await lineTurn(line) || !opening->live())
         co_return;
     line.close();
     if (!line.setComNumber(entry + 1))
         line.setDevicePath(QString()); // no port: the exchanges give empty replies
     line.open();
     co_await ReadSerialNumber();
-    if (!current())
+    if (!opening->live())
         co_return;
     co_await IdentifySupply(2);
-    if (!current())
+    if (!opening->live())
         co_return;
     showCurrentLimits();
     DrawCurrentChart();
     state.SerialChanged = true;
+    if (std::exchange(spotLabelsOwed_, false))
+        testArea_->ShowSpotLabelsAndCharts();
+}
+
+void FrmMain::endBriefProcedures() {
+    const supply_session::OpeningToken ended =
+        std::exchange(opening_, std::make_shared<supply_session::Opening>());
+    links_.supply.setOpening(opening_);
+    // Their exchanges send nothing more (one waiting for its reply ends at its next look, and
+    // the line holds the next frame for that reply), and their pauses end now.
+    ended->closed = true;
+    state.waker.wake();
 }
 
 QCoro::Task<> FrmMain::CmbEqPort_Click() {

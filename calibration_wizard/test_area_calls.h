@@ -19,6 +19,10 @@ public:
     virtual void setUpTestGrids() = 0;
     // FrmMain.CmbSpots_Click: a spot count chosen (also by start-up).
     virtual QCoro::Task<> CmbSpots_Click() = 0;
+    // What the spot list shows after its identification, from the ratings now known: the first
+    // and last spot labels, and outside mode 3 both deviation charts. A supply-port choice that
+    // took over the spot list's identification shows them after its own.
+    virtual void ShowSpotLabelsAndCharts() = 0;
     virtual void FillVoltageSpots() = 0;
     virtual void FillCurrentSpots() = 0;
     virtual void ArrangeTestPanels() = 0;

@@ -4,19 +4,22 @@
 // grid's Setting double click, CmdReadSN and the spot list send nothing, now or later, and move
 // nothing; the port lists stay usable. Each case holds the procedure at an exchange the supply
 // leaves unanswered until the presses are done, and shows by the supply's traffic, ended by a
-// marker, that only the procedure's own frames went out.
+// marker, that only the procedure's own frames went out. A newer supply-port choice ends any of
+// them: only the newest read and identification go on, on the supply of the chosen port.
 
 #include "calibration_records/frm_main_test_area.h"
 #include "calibration_records/test_grid.h"
 #include "calibration_wizard/header_rules.h"
 #include "emulators/fault_plan.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/emulated_bus.h"
 #include "tests/support/holdable_clock.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +28,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace brief_procedure_test {
@@ -243,6 +248,135 @@ TEST_P(PressesDuringABriefProcedure, SendNothingAndLeaveWhatItShows) {
 INSTANTIATE_TEST_SUITE_P(During, PressesDuringABriefProcedure, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BriefCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// A supply-port choice while a brief procedure waits for its reply (held by the supply until the
+// test lets it go), choosing the same port again or another one with another supply: the
+// procedure ends, sending and showing nothing more (no "Connection fial !" after REFRESH), and
+// the newest read and identification go out alone: the serial rows 156-159 once each, then GMAX,
+// the same port's only after the reply the ended procedure awaited. The serial number and the
+// ratings shown are those of the chosen port's supply; the newest read keeps the busy pointer to
+// its end; a spot list's identification that was ended has its labels shown from the newest
+// ratings. The exchanges' clock stands still from the procedure's frame on, so no time-out
+// passes however busy the machine: every reply the newest choice awaits comes.
+class APortChoice : public testing::TestWithParam<std::tuple<BriefCase, bool>> {};
+
+// The shapes a window's pointer takes, in order.
+class PointerLog : public QObject {
+public:
+    explicit PointerLog(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::CursorChange)
+            shapes.push_back(window_.cursor().shape());
+        return false;
+    }
+    std::vector<Qt::CursorShape> shapes;
+
+private:
+    QWidget& window_;
+};
+
+TEST_P(APortChoice, EndsTheBriefProcedureUnderWay) {
+    const auto& [c, otherPort] = GetParam();
+    test_support::ScriptedDialogs dialogs;
+    test_support::UseDialogs use(dialogs);
+    RunOptions options;
+    options.pacing = false;
+    options.timeFactor = 25; // the window's waits
+    TrimwellRun run(c.mode, options);
+    ASSERT_FALSE(run.start());
+    WindowControls& w = run.window();
+    c.prepare(run);
+    ASSERT_TRUE(run.settled());
+    emulators::BusOptions unpaced;
+    unpaced.pacing = false;
+    std::optional<test_support::EmulatedBus> other;
+    if (otherPort) {
+        other.emplace(std::vector<std::string>{"00:40V/5A,serial=XYZ789"}, unpaced);
+        other->pointComPort(3);
+    }
+    test_support::EmulatedBus& chosen = otherPort ? *other : run.bus();
+    // What the chosen port's supply received after the choice.
+    std::size_t beforeChoice = 0;
+    const auto chosenFrames = [&] {
+        Frames frames;
+        for (std::string frame : chosen.receivedFrames())
+            frames.push_back(frame.substr(0, frame.size() - 1));
+        frames.erase(frames.begin(), frames.begin() + long(otherPort ? 0 : beforeChoice));
+        return frames;
+    };
+    run.bus().clearTraffic();
+
+    const std::string heldWord = std::string(c.held).substr(0, 4);
+    run.bus().supply(0).setFaults(emulators::parseFaultPlan("hold,times=1,only=" + heldWord));
+    test_support::HoldableClock clock;
+    clock.hold();
+    auto procedure = c.start(run);
+    ASSERT_TRUE(waitUntil([&] {
+        const Frames frames = run.frames();
+        return std::find(frames.begin(), frames.end(), c.held) != frames.end();
+    }));
+    beforeChoice = run.frames().size();
+    // The newest read's second row waits too, so that the pointer is seen in the middle of it.
+    const char* newestHeld = "hold,only=GEEP,after=1,times=1";
+    if (otherPort)
+        chosen.supply(0).setFaults(emulators::parseFaultPlan(newestHeld));
+    const PointerLog pointer(w.widget);
+    w.CmbCommPort->setCurrentIndex(otherPort ? 2 : 0);
+    auto choice = run.frm().CmbCommPort_Click();
+    runTask(std::move(procedure));
+    if (!otherPort) {
+        // The same supply still owes the ended procedure its reply; the line holds the newest
+        // read's first frame for it.
+        ASSERT_TRUE(waitUntil([&] { return run.frm().Comm1().line().replyOutstanding(); }));
+        chosen.supply(0).setFaults(emulators::parseFaultPlan(newestHeld));
+        chosen.bus().releaseHeldReply();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const Frames frames = chosenFrames();
+        return std::find(frames.begin(), frames.end(), "GEEP00157") != frames.end();
+    }));
+    EXPECT_EQ(w.widget.cursor().shape(), Qt::BusyCursor) << "the newest read has the pointer";
+    chosen.bus().releaseHeldReply();
+    runTask(std::move(choice), 30s);
+    ASSERT_TRUE(run.settled());
+    ASSERT_TRUE(chosen.receiveEverythingWritten());
+
+    EXPECT_EQ(chosenFrames(), kSerialRows + Frames{"GMAX00"});
+    if (otherPort) {
+        EXPECT_EQ(run.frames().size(), beforeChoice) << "nothing more to the first port";
+    } else {
+        EXPECT_TRUE(test_support::takenAfterTheReply(run.bus().traffic(),
+                                                     std::string(c.held) + "\r", "GEEP00156\r"));
+    }
+    // From the choice on, the pointer is busy, and turns back once, when the newest read ends.
+    std::vector<Qt::CursorShape> turns = pointer.shapes;
+    turns.erase(std::unique(turns.begin(), turns.end()), turns.end());
+    EXPECT_EQ(turns, (std::vector<Qt::CursorShape>{Qt::BusyCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    const FrmMainState& state = run.frm().state;
+    EXPECT_EQ(w.TxtH[kSerialBox]->text(), otherPort ? "XYZ789" : "ABC123");
+    EXPECT_EQ(state.RatingText, otherPort ? "40V/5A" : "20V/10A");
+    if (c.mode == StationMode::Wizard) {
+        EXPECT_EQ(w.StatusPanels[2]->text(), state.RatingText);
+        EXPECT_EQ(w.Command1[1]->text(), "START  >");
+    } else {
+        EXPECT_TRUE(w.widget.windowTitle().contains(state.RatingText));
+    }
+    if (std::string_view(c.name) == "TheSpotListsIdentification") {
+        // Five spots: the first spot's labels from the newest ratings.
+        EXPECT_EQ(w.LVT[0]->text(), otherPort ? "8.0V" : "4.0V");
+        EXPECT_EQ(w.LCT[0]->text(), otherPort ? "1.00A" : "2.00A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(During, APortChoice,
+                         testing::Combine(testing::ValuesIn(kCases), testing::Bool()),
+                         [](const testing::TestParamInfo<APortChoice::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "ChoosingAnotherPort"
+                                                             : "ChoosingTheSamePort");
                          });
 
 } // namespace brief_procedure_test

@@ -2,6 +2,7 @@
 #include "platform/tty_port.h"
 #include "tests/calibration_wizard/meter_device.h"
 #include "tests/calibration_wizard/trimwell_fixture.h"
+#include "tests/support/phased_clock.h"
 #include "tests/support/stopped_clock.h"
 #include "tests/support/wait_until.h"
 
@@ -372,6 +373,31 @@ TEST(PortLists, LockedWhileAStepRunsAndAChoiceAwaitsTheLine) {
     auto choice = frm.CmbCommPort_Click();
     EXPECT_TRUE(runTask(std::move(waiting)).startsWith("2001000OK"));
     runTask(std::move(choice));
+}
+
+// The serial-number read right after an identification whose GMAX reply came in two bursts: its
+// last character, the CR, comes 100 ms (real time) after the nine the identification awaits, and
+// the read closes and reopens the port first. The rest is read before the first row's frame, so
+// every row's reply is its own and the serial number has all 16 characters. The exchanges' clock
+// stands still, so the tail's times never pass however late the CR comes.
+TEST(SerialNumberRead, RightAfterAnIdentificationInTwoBurstsReadsEveryRow) {
+    RunOptions options;
+    options.supply = "00:20V/10A,serial=ABCDEFGHIJKLMNOP";
+    options.timeFactor = 25; // the read's pauses
+    TrimwellRun run(StationMode::Full, options);
+    ASSERT_FALSE(run.start());
+    FrmMain& frm = run.frm();
+    run.bus().supply(0).setFaults(emulators::parseFaultPlan("split=9/100,only=GMAX,times=1"));
+    run.bus().clearTraffic();
+    const test_support::PhasedClock standing;
+    runTask([](FrmMain& f) -> QCoro::Task<> {
+        co_await f.IdentifySupply(2);
+        co_await f.ReadSerialNumber();
+    }(frm));
+    EXPECT_EQ(frm.state.SerialNumber, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(run.frames(), (std::vector<std::string>{"GMAX00", "GEEP00156", "GEEP00157",
+                                                      "GEEP00158", "GEEP00159"}));
+    EXPECT_TRUE(test_support::takenAfterTheReply(run.bus().traffic(), "GMAX00\r", "GEEP00156\r"));
 }
 
 } // namespace
