@@ -7,6 +7,7 @@
 #include "emulators/fault_plan.h"
 #include "platform/detached_task.h"
 
+#include "tests/support/named_controls.h"
 #include "tests/support/phased_clock.h"
 #include "tests/support/slowed_clock.h"
 #include "tests/support/wait_until.h"
@@ -18,6 +19,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -235,6 +240,97 @@ TEST_F(MultiPanelTest, SwitchingPanelsWhileAReplyArrivesLeavesItToThePanelThatAs
                                      "GEEP00004", "GPAL00", "GETS00"}));
     EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), "GMAX00\r", "GMAX00\r"));
 }
+
+// "Single" while the multi-supply panel waits for a reply that has not begun: the roster load's
+// GMAX or a poll pass's GETD to the supply at 20 is answered late (the emulator holds it until
+// the test lets it go). The panel closes at once but keeps its port until that reply has come,
+// up to its CR; only then does the single-supply panel open the line, so its GMAX00 gets the
+// ratings of the 40 V supply at 00, not the late reply of the 20 V one. The platform clock
+// stands still until the single panel's set-up has sent GETS, which waits out its time-out, so
+// the abandoned exchange's time-out never passes by itself.
+struct LateMultiReplyCase {
+    const char* name;
+    const char* word; // GMAX: the roster load of the opening; GETD: a poll pass
+};
+
+void PrintTo(const LateMultiReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SwitchingBeforeALateReplyTest : public MultiPanelTest,
+                                      public ::testing::WithParamInterface<LateMultiReplyCase> {};
+
+TEST_P(SwitchingBeforeALateReplyTest, LeavesTheLineToTheSinglePanelOnlyAfterTheReplyTo) {
+    const bool rosterLoad = std::string_view(GetParam().word) == "GMAX";
+    const std::string held = std::string("hold,only=") + GetParam().word + ",times=1";
+    start({{"00:40V/5A", "20:20V/10A"}});
+    std::optional<QCoro::Task<>> opening;
+    std::optional<QCoro::Task<>> pass;
+    std::optional<test_support::PhasedClock> standing;
+    if (rosterLoad) {
+        // The roster holds the late supply alone, so its GMAX is the opening's first exchange:
+        // every roster GMAX waits out its time-out, which the standing clock would never let
+        // pass.
+        execute("DELETE FROM MultiPS WHERE AddressID <> '20'");
+        requery();
+        ASSERT_EQ(frame->controlData().RsMultiPS->recordCount(), 1);
+        line->supply(20).setFaults(emulators::parseFaultPlan(held));
+        standing.emplace();
+        opening.emplace(frame->MnuSC_M_Click());
+    } else {
+        keepRosterRows(21);
+        execute("UPDATE MultiPS SET Connect = 1, Visible = 1 WHERE AddressID = '20'");
+        requery();
+        openMulti();
+        multi->TimerGETD.stop();
+        ASSERT_TRUE(waitUntil([&] { return !multi->session.busy(); }));
+        standing.emplace();
+        line->supply(20).setFaults(emulators::parseFaultPlan(held));
+        line->clearTraffic();
+        pass.emplace(multi->TimerGETD_Timer());
+    }
+    standing->step([&] { return frames().contains("GETS00"); }, 1h,
+                   test_support::PhasedClock::After::Runs);
+    const QString request = QString(GetParam().word) + "14"; // 20 travels as 1 and 4
+    ASSERT_TRUE(waitUntil([&] { return frames().contains(request); }));
+
+    auto switching = frame->MnuSC_S_Click();
+    EXPECT_TRUE(waitUntil([&] { return multi->Comm1.replyOutstanding(); }))
+        << "the exchange was left without its reply being awaited";
+    EXPECT_FALSE(multi->isOpen());
+    EXPECT_TRUE(multi->Comm1.isOpen()) << "the port closed before the reply came";
+    ASSERT_TRUE(line->receiveEverythingWritten());
+    EXPECT_EQ(frames().back(), request) << "nothing goes out while the reply is awaited";
+    EXPECT_FALSE(switching.isReady());
+    line->bus().releaseHeldReply();
+
+    runTask(std::move(switching), 15s);
+    ASSERT_TRUE(single && single->isOpen());
+    EXPECT_FALSE(multi->Comm1.isOpen());
+    EXPECT_FALSE(multi->Comm1.replyOutstanding());
+    EXPECT_TRUE(single->state.Connected);
+    EXPECT_FLOAT_EQ(single->state.MaxV, 40);
+    EXPECT_FLOAT_EQ(single->state.MaxC, 5);
+    EXPECT_EQ(test_support::namedControl<QLabel>(*single->openWindow(),
+                                                 test_support::elementName("StatusBar1.Panels", 4))
+                  ->text(),
+              "MaxV : 40V");
+    const QStringList sent = frames();
+    EXPECT_EQ(sent.mid(sent.indexOf(request) + 1),
+              QStringList({"GMAX00", "GOVP00", "SESS00", "GETP00", "GETM00", "GEEP00004", "GPAL00",
+                           "GETS00"}));
+    EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), request.toStdString() + "\r",
+                                                 "GMAX00\r"));
+    if (opening)
+        runTask(std::move(*opening));
+    if (pass)
+        runTask(std::move(*pass));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SwitchingBeforeALateReplyTest,
+                         ::testing::Values(LateMultiReplyCase{"TheRosterGmaxOfTheOpening", "GMAX"},
+                                           LateMultiReplyCase{"TheGetdOfAPollPass", "GETD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MultiPanelTest, StoredPortThatCannotBeOpenedStopsTheLoadWithAMessage) {
     const QByteArray saved = qgetenv("COM1");

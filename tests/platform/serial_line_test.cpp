@@ -496,14 +496,14 @@ TEST_F(HeldTail, AnAbandonedExchangesReplyHoldsTheLineUntilItEnds) {
         {"the reply comes whole", false, {"1234567\r"}, 0ms, 0ms},
         {"the reply comes in bursts", true, {"123", "4567\r"}, 0ms, 0ms},
         {"the reply stops short", false, {"123"}, SerialLine::kTailGap - 1ms, SerialLine::kTailGap},
-        {"nothing comes", false, {}, 299ms, 300ms},
-        {"nothing comes, closed when settled", true, {}, 299ms, 300ms},
+        {"nothing comes", false, {}, 59ms, 60ms},
+        {"nothing comes, closed when settled", true, {}, 59ms, 60ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool closing = false;
         const SerialLine::ExchangeOptions options{false, [&] { return closing; }};
-        auto read = line.exchange("READ\r", 8, 300ms, options);
+        auto read = line.exchange("READ\r", 8, 60ms, options);
         expectFrame("READ\r");
         closing = true;
         EXPECT_TRUE(runTask(std::move(read)).isEmpty());

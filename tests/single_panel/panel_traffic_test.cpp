@@ -18,6 +18,9 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -127,6 +130,18 @@ TEST_F(PanelTest, ChangingTheAddressSendsNoEndsWhenTheLockLampWentDark) {
     EXPECT_EQ(frames().front(), "GMAX01");
 }
 
+// The ways the operator closes the panel: its own unload, "Supply Connect" > "Multi", and the
+// frame's close.
+QCoro::Task<> closePanel(MDIFrm& f) {
+    return f.singlePanel()->unload();
+}
+QCoro::Task<> chooseMulti(MDIFrm& f) {
+    return f.MnuSC_M_Click();
+}
+QCoro::Task<> closeFrame(MDIFrm& f) {
+    return f.MDIForm_Unload();
+}
+
 struct ClosingCase {
     const char* name;
     std::function<QCoro::Task<>(MDIFrm&)> action;
@@ -161,19 +176,17 @@ TEST_P(PanelClosingTest, EndsTheSessionBeforeThePanelIsGone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , PanelClosingTest,
-    ::testing::Values(ClosingCase{"ClosePanel", [](MDIFrm& f) { return f.singlePanel()->unload(); },
-                                  true},
-                      ClosingCase{"Multi", [](MDIFrm& f) { return f.MnuSC_M_Click(); }, true},
-                      ClosingCase{"CloseFrame", [](MDIFrm& f) { return f.MDIForm_Unload(); }, true},
-                      ClosingCase{"Exit",
-                                  [](MDIFrm& f) -> QCoro::Task<> {
-                                      f.MnuSC_Exit_Click();
-                                      co_return;
-                                  },
-                                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, PanelClosingTest,
+                         ::testing::Values(ClosingCase{"ClosePanel", closePanel, true},
+                                           ClosingCase{"Multi", chooseMulti, true},
+                                           ClosingCase{"CloseFrame", closeFrame, true},
+                                           ClosingCase{"Exit",
+                                                       [](MDIFrm& f) -> QCoro::Task<> {
+                                                           f.MnuSC_Exit_Click();
+                                                           co_return;
+                                                       },
+                                                       false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Closing while a reply arrives: the program read of the set-up stalls after 100 characters
 // for 200 ms (real time), long after the waiting read has seen the close. The ENDS goes out only
@@ -193,6 +206,75 @@ TEST_F(PanelTest, ClosingWhileAReplyArrivesSendsEndsAfterThatReply) {
     EXPECT_EQ(panel->state.ImageLock, PictureItem::Unlocked) << "ENDS had its own reply";
     test_support::runTask(std::move(opening));
 }
+
+// Closing while the reply to a frame already sent has not begun: the set-up's program read or a
+// poll read is answered late (the emulator holds the reply until the test lets it go). The
+// exchange is left at once, but the line holds the ENDS for that reply, so the ENDS gets its own
+// "OK" rather than the late reply's first characters. The platform clock stands still, so the
+// abandoned read's time-out never passes by itself: the line waits for the reply, not for time.
+struct LateReplyCase {
+    const char* name;
+    const char* word; // the request whose reply is late: GETP of the set-up, or a poll read
+    std::function<QCoro::Task<>(MDIFrm&)> close;
+};
+
+void PrintTo(const LateReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosingBeforeALateReplyTest : public PanelTest,
+                                    public ::testing::WithParamInterface<LateReplyCase> {};
+
+TEST_P(ClosingBeforeALateReplyTest, SendsEndsOnlyAfterTheReplyTo) {
+    const LateReplyCase& c = GetParam();
+    const bool duringSetUp = std::string_view(c.word) == "GETP";
+    const std::string held = std::string("hold,only=") + c.word + ",times=1";
+    start({"00:40V/5A"});
+    std::optional<QCoro::Task<>> opening;
+    std::optional<test_support::PhasedClock> standing;
+    if (duringSetUp) {
+        line->supply(0).setFaults(emulators::parseFaultPlan(held));
+        standing.emplace();
+        opening.emplace(frame->MnuSC_S_Click());
+    } else {
+        openSingle();
+        // Between two exchanges, so that every read sent so far has been answered and the next
+        // one of this word is the one held.
+        ASSERT_TRUE(test_support::waitUntil([&] { return !panel->lineBusy(); }));
+        standing.emplace();
+        line->supply(0).setFaults(emulators::parseFaultPlan(held));
+        line->clearTraffic();
+    }
+    const QString request = QString(c.word) + "00";
+    ASSERT_TRUE(test_support::waitUntil([&] { return frames().contains(request); }));
+    ASSERT_EQ(panel->state.ImageLock, PictureItem::Locked);
+
+    auto closing = c.close(*frame);
+    EXPECT_TRUE(test_support::waitUntil([&] { return panel->Comm1().replyOutstanding(); }))
+        << "the read was left without its reply being awaited";
+    ASSERT_TRUE(line->receiveEverythingWritten());
+    EXPECT_EQ(frames().back(), request) << "nothing goes out while the reply is awaited";
+    EXPECT_FALSE(closing.isReady());
+    line->bus().releaseHeldReply();
+
+    test_support::runTask(std::move(closing));
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(frames().back(), "ENDS00");
+    EXPECT_EQ(frames().count("ENDS00"), 1);
+    EXPECT_EQ(panel->state.ImageLock, PictureItem::Unlocked) << "ENDS had its own reply";
+    EXPECT_TRUE(test_support::takenAfterTheReply(line->traffic(), request.toStdString() + "\r",
+                                                 "ENDS00\r"));
+    EXPECT_FALSE(panel->Comm1().replyOutstanding());
+    if (opening)
+        test_support::runTask(std::move(*opening));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ClosingBeforeALateReplyTest,
+    ::testing::Values(LateReplyCase{"TheSetUpsProgramReadWhenThePanelCloses", "GETP", closePanel},
+                      LateReplyCase{"APollGetdWhenMultiIsChosen", "GETD", chooseMulti},
+                      LateReplyCase{"APollGpalWhenTheFrameCloses", "GPAL", closeFrame}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, ClosingClearsThePendingActionsAndTheReadingsAndSendsNothingAfterwards) {
     start({"00:40V/5A"});
