@@ -113,6 +113,38 @@ void PrintTo(const BriefCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The window's waits run fast; the exchanges keep their slowed time-outs.
+RunOptions briefRunOptions() {
+    RunOptions options;
+    options.pacing = false;
+    options.timeFactor = 25;
+    return options;
+}
+
+// The run started and left as the case's operator leaves it before the procedure.
+testing::AssertionResult prepared(TrimwellRun& run, const BriefCase& c) {
+    if (const auto error = run.start())
+        return testing::AssertionFailure() << "start-up failed: " << error->toStdString();
+    c.prepare(run);
+    if (!run.settled())
+        return testing::AssertionFailure() << "the preparation did not settle";
+    return testing::AssertionSuccess();
+}
+
+// Starts the case's procedure with the supply disturbing the reply to its held frame as `fault`
+// says ("silence", "hold").
+QCoro::Task<> startHeld(TrimwellRun& run, const BriefCase& c, const std::string& fault) {
+    const std::string heldWord = std::string(c.held).substr(0, 4);
+    run.bus().supply(0).setFaults(emulators::parseFaultPlan(fault + ",times=1,only=" + heldWord));
+    return c.start(run);
+}
+
+// The procedure's held frame has reached the supply.
+bool heldFrameSent(const TrimwellRun& run, const BriefCase& c) {
+    const Frames frames = run.frames();
+    return std::find(frames.begin(), frames.end(), c.held) != frames.end();
+}
+
 // Every header box filled, so that "Next   >" would go on to its step.
 void fillHeader(TrimwellRun& run) {
     WindowControls& w = run.window();
@@ -195,26 +227,16 @@ TEST_P(PressesDuringABriefProcedure, SendNothingAndLeaveWhatItShows) {
     test_support::UseDialogs use(dialogs);
     for (int i = 0; i < c.messages.size(); ++i)
         dialogs.answer(platform::Answer::Ok);
-    RunOptions options;
-    options.pacing = false;
-    options.timeFactor = 25; // the window's waits; the exchanges keep their slowed time-outs
-    TrimwellRun run(c.mode, options);
-    ASSERT_FALSE(run.start());
+    TrimwellRun run(c.mode, briefRunOptions());
+    ASSERT_TRUE(prepared(run, c));
     WindowControls& w = run.window();
-    c.prepare(run);
-    ASSERT_TRUE(run.settled());
     run.bus().clearTraffic();
 
-    const std::string heldWord = std::string(c.held).substr(0, 4);
-    run.bus().supply(0).setFaults(emulators::parseFaultPlan("silence,times=1,only=" + heldWord));
     test_support::HoldableClock clock;
     clock.hold();
-    auto procedure = c.start(run);
+    auto procedure = startHeld(run, c, "silence");
     ASSERT_FALSE(procedure.isReady());
-    ASSERT_TRUE(waitUntil([&] {
-        const Frames frames = run.frames();
-        return std::find(frames.begin(), frames.end(), c.held) != frames.end();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return heldFrameSent(run, c); }));
 
     EXPECT_TRUE(w.CmbCommPort->isEnabled()) << "a newer port choice may take over";
     const WizardPosition before = c.mode == StationMode::Wizard
@@ -280,14 +302,9 @@ TEST_P(APortChoice, EndsTheBriefProcedureUnderWay) {
     const auto& [c, otherPort] = GetParam();
     test_support::ScriptedDialogs dialogs;
     test_support::UseDialogs use(dialogs);
-    RunOptions options;
-    options.pacing = false;
-    options.timeFactor = 25; // the window's waits
-    TrimwellRun run(c.mode, options);
-    ASSERT_FALSE(run.start());
+    TrimwellRun run(c.mode, briefRunOptions());
+    ASSERT_TRUE(prepared(run, c));
     WindowControls& w = run.window();
-    c.prepare(run);
-    ASSERT_TRUE(run.settled());
     emulators::BusOptions unpaced;
     unpaced.pacing = false;
     std::optional<test_support::EmulatedBus> other;
@@ -299,23 +316,16 @@ TEST_P(APortChoice, EndsTheBriefProcedureUnderWay) {
     // What the chosen port's supply received after the choice.
     std::size_t beforeChoice = 0;
     const auto chosenFrames = [&] {
-        Frames frames;
-        for (std::string frame : chosen.receivedFrames())
-            frames.push_back(frame.substr(0, frame.size() - 1));
+        Frames frames = trimwell_test::framesOf(chosen);
         frames.erase(frames.begin(), frames.begin() + long(otherPort ? 0 : beforeChoice));
         return frames;
     };
     run.bus().clearTraffic();
 
-    const std::string heldWord = std::string(c.held).substr(0, 4);
-    run.bus().supply(0).setFaults(emulators::parseFaultPlan("hold,times=1,only=" + heldWord));
     test_support::HoldableClock clock;
     clock.hold();
-    auto procedure = c.start(run);
-    ASSERT_TRUE(waitUntil([&] {
-        const Frames frames = run.frames();
-        return std::find(frames.begin(), frames.end(), c.held) != frames.end();
-    }));
+    auto procedure = startHeld(run, c, "hold");
+    ASSERT_TRUE(waitUntil([&] { return heldFrameSent(run, c); }));
     beforeChoice = run.frames().size();
     // The newest read's second row waits too, so that the pointer is seen in the middle of it.
     const char* newestHeld = "hold,only=GEEP,after=1,times=1";

@@ -137,11 +137,13 @@ void TrimwellRun::writeFile(const QString& name, const QByteArray& bytes) {
 }
 
 std::vector<std::string> TrimwellRun::frames() const {
-    std::vector<std::string> frames;
     const test_support::EmulatedBus* line = bench_ ? bench_.get() : bus_.get();
-    if (!line)
-        return frames;
-    for (std::string frame : line->receivedFrames()) {
+    return line ? framesOf(*line) : std::vector<std::string>{};
+}
+
+std::vector<std::string> framesOf(const test_support::EmulatedBus& line) {
+    std::vector<std::string> frames;
+    for (std::string frame : line.receivedFrames()) {
         if (!frame.empty() && frame.back() == '\r')
             frame.pop_back();
         frames.push_back(frame);

@@ -117,6 +117,9 @@ private:
     std::vector<int> programEnds_;
 };
 
+// Frames a supply line received, without their CR (another port's, beside a run's own).
+std::vector<std::string> framesOf(const test_support::EmulatedBus& line);
+
 // A windowless run for the meter's link: the supply at 12.3 V with its output on, the meter on
 // COM2 with its leads on the supply's terminals.
 RunOptions meterLinkOptions();
